@@ -1,0 +1,9 @@
+#include "main_pelmaro.h"
+#include "toolkit/application.h"
+
+int main(int argc, char *argv[])
+{
+    toolkit::Application application(argc, argv);
+    TForm_pelmaro Form_pelmaro;
+    return application.run(Form_pelmaro);
+}

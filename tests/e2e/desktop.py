@@ -1,0 +1,176 @@
+"""A private desktop for driving the real program as a player would.
+
+Xvfb with openbox for real window frames, a private session bus and accessibility bus so
+the window can be read through AT-SPI, and nothing shared with other runs: each session has its
+own display number, HOME and XDG_RUNTIME_DIR, and everything it starts is ended by PID.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SESSION_MARKER = "PELMARO_E2E_SESSION"
+
+
+def wait_for(predicate, timeout=10.0, interval=0.02, what="condition"):
+    """Polls `predicate` until it returns something truthy; raises after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Desktop:
+    """Xvfb, a session bus, the accessibility bus and openbox; use it as a context manager."""
+
+    def __init__(self, width=1024, height=768):
+        self.size = (width, height)
+        self.processes = []
+        self.dir = tempfile.mkdtemp(prefix="pelmaro-e2e-")
+        self.env = {}
+
+    # -- start-up -------------------------------------------------------------------------
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _spawn(self, argv, **kwargs):
+        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                   start_new_session=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def _start(self):
+        home = os.path.join(self.dir, "home")
+        runtime = os.path.join(self.dir, "runtime")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        base = {k: v for k, v in os.environ.items()
+                if k in ("PATH", "LANG", "LC_ALL", "TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+                         "LSAN_OPTIONS")}
+        base.update(HOME=home, XDG_RUNTIME_DIR=runtime, NO_AT_BRIDGE="0",
+                    **{SESSION_MARKER: self.dir})
+        self.env = base
+        self._start_x()
+        bus = os.path.join(self.dir, "bus")
+        self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                     f"--address=unix:path={bus}"],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(bus), what="the session bus")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
+        self._start_accessibility_bus()
+        self._start_window_manager()
+
+    def _start_x(self):
+        for display in range(40, 140):
+            lock = f"/tmp/.X{display}-lock"
+            if os.path.exists(lock) or os.path.exists(f"/tmp/.X11-unix/X{display}"):
+                continue
+            w, h = self.size
+            xvfb = self._spawn(["Xvfb", f":{display}", "-screen", "0", f"{w}x{h}x24",
+                                "-nolisten", "tcp", "-noreset"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_for(lambda: self._owns_lock(lock, xvfb) or xvfb.poll() is not None,
+                         timeout=10, what="Xvfb")
+            except TimeoutError:
+                xvfb.kill()
+                continue
+            if xvfb.poll() is None and self._owns_lock(lock, xvfb):
+                self.env["DISPLAY"] = f":{display}"
+                return
+        raise RuntimeError("no free display number for Xvfb")
+
+    @staticmethod
+    def _owns_lock(lock, process):
+        try:
+            with open(lock) as f:
+                return int(f.read().strip()) == process.pid
+        except (OSError, ValueError):
+            return False
+
+    def _start_accessibility_bus(self):
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def owner():
+            result = subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                 "string:org.a11y.Bus"], env=self.env, capture_output=True, text=True)
+            return "boolean true" in result.stdout
+        wait_for(owner, what="the accessibility bus")
+        reply = subprocess.run(
+            ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+             "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+            env=self.env, capture_output=True, text=True, check=True)
+        self.env["AT_SPI_BUS_ADDRESS"] = reply.stdout.strip()
+
+    def _start_window_manager(self):
+        self._spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+        # openbox announces itself a little before it manages new windows; map probe windows
+        # until one is managed.
+        def managed():
+            probe = subprocess.Popen(["xmessage", "-name", "probe", "probe"], env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                time.sleep(0.2)
+                return "0x" in self.x("xprop", "-root", "_NET_CLIENT_LIST")
+            finally:
+                probe.kill()
+                probe.wait()
+        wait_for(managed, timeout=20, interval=0.1, what="openbox to manage windows")
+        wait_for(lambda: "0x" not in self.x("xprop", "-root", "_NET_CLIENT_LIST"),
+                 what="the probe window to go")
+
+    # -- helpers --------------------------------------------------------------------------
+    def x(self, *argv, check=False):
+        """Runs an X client on this display and returns its standard output."""
+        result = subprocess.run(list(argv), env=self.env, capture_output=True, text=True,
+                                check=check)
+        return result.stdout
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        self._end_strays()
+        self.processes.clear()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def _end_strays(self):
+        """Bus-activated helpers are re-parented away from us; they carry the session marker."""
+        marker = f"{SESSION_MARKER}={self.dir}".encode()
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if marker in f.read().split(b"\0"):
+                        os.kill(int(pid), signal.SIGKILL)
+            except (OSError, ProcessLookupError):
+                pass

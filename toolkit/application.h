@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+namespace toolkit {
+
+/// The title the program goes by: the program file's name without its folder, cut at its first
+/// full stop, every character after the first in lower case ("/opt/GAME.V2.EXE" gives "Game").
+QString applicationTitle(QStringView programFile);
+
+/// The application object: opens the display, gives every window the classic look and runs the
+/// message loop. The program takes no command-line arguments, so none reach Qt either. When
+/// no display can be opened it says so in one line on stderr and ends the process with status 1.
+class Application {
+public:
+    Application(int argc, char **argv);
+    ~Application();
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    /// Shows `mainWindow` and runs the message loop until the last window closes.
+    int run(QWidget &mainWindow);
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+} // namespace toolkit

@@ -1,0 +1,168 @@
+#include "form.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QScrollArea>
+#include <QWindow>
+
+#include <cmath>
+
+namespace toolkit {
+
+int mulDiv(int value, int numerator, int denominator)
+{
+    const double exact = static_cast<double>(value) * numerator / denominator;
+    return static_cast<int>(std::lround(exact));
+}
+
+TForm::TForm(QWidget *parent)
+    : QMainWindow(parent), scrollArea_(new QScrollArea(this)), contents_(new QWidget)
+{
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setWidgetResizable(false);
+    scrollArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scrollArea_->setWidget(contents_);
+    scrollArea_->viewport()->setAutoFillBackground(true);
+    contents_->installEventFilter(this);
+    setCentralWidget(scrollArea_);
+    updateScrollRange();
+}
+
+TForm::~TForm() = default;
+
+namespace {
+
+/// Controls count as visible unless hidden on purpose: before the form is first shown, Qt
+/// reports every child as hidden.
+bool isShownControl(const QWidget &control)
+{
+    return !(control.isHidden() && control.testAttribute(Qt::WA_WState_ExplicitShowHide));
+}
+
+} // namespace
+
+QSize TForm::scrollRange() const
+{
+    QSize range(0, 0);
+    for (const QObject *child : contents_->children()) {
+        const auto *control = qobject_cast<const QWidget *>(child);
+        if (!control || !isShownControl(*control))
+            continue;
+        const QRect place = control->geometry();
+        range = range.expandedTo(QSize(place.x() + place.width(), place.y() + place.height()));
+    }
+    return range;
+}
+
+void TForm::updateScrollRange()
+{
+    // The contents keep their origin and grow to the range; QScrollArea then shows a bar
+    // exactly while the range exceeds the viewport.
+    const QSize range = scrollRange();
+    if (contents_->size() != range)
+        contents_->resize(range);
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    // Controls placed while the form was hidden sent no move or resize events.
+    updateScrollRange();
+    QMainWindow::showEvent(event);
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == contents_) {
+            if (auto *control = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                control->installEventFilter(this);
+        }
+        updateScrollRange();
+        break;
+    case QEvent::ChildRemoved:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (watched != contents_ || event->type() == QEvent::ChildRemoved)
+            updateScrollRange();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm::setOuterSize(QSize size)
+{
+    outerSize_ = size;
+    applyOuterSize();
+}
+
+void TForm::applyOuterSize()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    resize(outerSize_.shrunkBy(frame));
+}
+
+bool TForm::event(QEvent *event)
+{
+    // The window manager's frame becomes known after the window is mapped; the first event
+    // that finds it non-empty gets the designed outer size applied against it.
+    if (!outerSizeFramed_ && outerSize_.isValid() && isVisible()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+        case QEvent::UpdateRequest:
+            if (windowHandle() && !windowHandle()->frameMargins().isNull()) {
+                outerSizeFramed_ = true;
+                applyOuterSize();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm::setFormFont(const QFont &font)
+{
+    contents_->setFont(font);
+}
+
+QFont TForm::formFont() const
+{
+    return contents_->font();
+}
+
+void TForm::scaleForScreen(qreal logicalDpi, int designTextHeight)
+{
+    const int dpi = static_cast<int>(std::lround(logicalDpi));
+    if (dpi == 96)
+        return;
+    QFont font = formFont();
+    font.setPixelSize(mulDiv(font.pixelSize(), dpi, 96));
+    setFormFont(font);
+
+    const int textHeight = QFontMetrics(font).height();
+    if (textHeight == designTextHeight)
+        return;
+    for (QObject *child : contents_->children()) {
+        auto *control = qobject_cast<QWidget *>(child);
+        if (!control)
+            continue;
+        control->move(mulDiv(control->x(), textHeight, designTextHeight),
+            mulDiv(control->y(), textHeight, designTextHeight));
+        if (control->testAttribute(Qt::WA_SetFont)) {
+            QFont own = control->font();
+            own.setPixelSize(mulDiv(own.pixelSize(), textHeight, designTextHeight));
+            control->setFont(own);
+        }
+    }
+}
+
+} // namespace toolkit

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+#include <QSize>
+
+class QScrollArea;
+
+namespace toolkit {
+
+/// A classic top-level form: a menu bar above a client area whose controls sit at fixed
+/// places and scroll. The scroll range reaches the right-most and bottom-most edges of the
+/// visible controls (measured unscrolled, so free space left of and above them is kept); a bar
+/// shows while its range exceeds the client area, and both are worked out again on every
+/// change of size.
+class TForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
+
+    /// The parent for the form's controls: it scrolls as one piece.
+    [[nodiscard]] QWidget *contents() const { return contents_; }
+
+    /// The scroll area around contents(): its viewport is the client area.
+    [[nodiscard]] QScrollArea *scrollArea() const { return scrollArea_; }
+
+    /// Largest right and bottom edges of the visible controls.
+    [[nodiscard]] QSize scrollRange() const;
+
+    /// Sets the size of the whole window, frame, title bar and menu bar included. Qt sizes
+    /// only the part inside the frame, and the frame is known only once the window manager
+    /// has framed the window, so the size is applied again then, once.
+    void setOuterSize(QSize size);
+    [[nodiscard]] QSize outerSize() const { return outerSize_; }
+
+    /// The font of the client area and of every control in it that has no font of its own.
+    void setFormFont(const QFont &font);
+    [[nodiscard]] QFont formFont() const;
+
+    /// Adapts a layout designed at 96 dpi for `logicalDpi`: the form's font grows in
+    /// proportion; then, if the text height of that font differs from `designTextHeight`, the
+    /// places of the controls made so far, and the fonts they set themselves, grow in
+    /// proportion to the text height. Window size and position stay as designed.
+    void scaleForScreen(qreal logicalDpi, int designTextHeight);
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateScrollRange();
+    void applyOuterSize();
+
+    QScrollArea *scrollArea_;
+    QWidget *contents_;
+    QSize outerSize_;
+    bool outerSizeFramed_ = false;
+};
+
+/// `value` × `numerator` / `denominator`, rounded half away from zero, as layouts scale.
+int mulDiv(int value, int numerator, int denominator);
+
+} // namespace toolkit

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStringList>
+
+#include <memory>
+
+namespace toolkit {
+
+/// Gives each caption a keyboard mnemonic: the first letter or digit that no earlier sibling
+/// has taken (case does not matter), marked with '&' as Qt expects. A caption that already
+/// holds an '&' is left as it stands, and the mnemonic it marks is reserved. A caption with no
+/// free character gets none.
+QStringList autoMnemonics(const QStringList &captions);
+
+/// One menu entry. Its caption carries no mnemonic marker: the menu bar assigns mnemonics to
+/// all entries automatically. An entry with entries of its own opens a submenu.
+class TMenuItem : public QAction {
+    Q_OBJECT
+
+public:
+    TMenuItem(const QString &caption, QObject *owner);
+
+    [[nodiscard]] const QString &caption() const { return caption_; }
+    [[nodiscard]] const QList<TMenuItem *> &items() const { return items_; }
+
+    /// Appends `item` to this entry's submenu.
+    void add(TMenuItem *item);
+
+private:
+    QString caption_;
+    QList<TMenuItem *> items_;
+    std::unique_ptr<QMenu> submenu_;
+};
+
+/// The window's menu bar, with mnemonics assigned as entries are added.
+class TMainMenu : public QMenuBar {
+    Q_OBJECT
+
+public:
+    explicit TMainMenu(QWidget *parent = nullptr);
+
+    void add(TMenuItem *item);
+
+private:
+    void assignMnemonics();
+
+    QList<TMenuItem *> items_;
+};
+
+} // namespace toolkit
