@@ -50,6 +50,12 @@ QString applicationTitle(QStringView programFile)
     return name.left(1).toString() + name.mid(1).toString().toLower();
 }
 
+void applyClassicLook()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setPalette(classicPalette());
+}
+
 Application::Application(int argc, char **argv)
 {
     programPath = argc > 0 && argv[0] ? argv[0] : "pelmaro";
@@ -60,8 +66,7 @@ Application::Application(int argc, char **argv)
     qInstallMessageHandler(previous);
 
     QApplication::setApplicationName(applicationTitle(QApplication::applicationFilePath()));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    QApplication::setPalette(classicPalette());
+    applyClassicLook();
 }
 
 Application::~Application() = default;

@@ -12,6 +12,10 @@ namespace toolkit {
 /// full stop, every character after the first in lower case ("/opt/GAME.V2.EXE" gives "Game").
 QString applicationTitle(QStringView programFile);
 
+/// Gives every window of the application the classic look: the "Windows" style and the
+/// classic colours.
+void applyClassicLook();
+
 /// The application object: opens the display, gives every window the classic look and runs the
 /// message loop. The program takes no command-line arguments, so none reach Qt either. When
 /// no display can be opened it says so in one line on stderr and ends the process with status 1.

@@ -1,0 +1,140 @@
+#include "toolkit/application.h"
+#include "toolkit/colors.h"
+#include "toolkit/speed_button.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+using toolkit::TSpeedButton;
+
+class TestSpeedButton : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { toolkit::applyClassicLook(); }
+
+    void init()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(100, 100);
+        button = new TSpeedButton(window.get());
+        button->move(10, 10);
+        button->setText(QStringLiteral("15"));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup() { window.reset(); }
+
+    void hasTheClassicSizeAndNeverTakesFocus()
+    {
+        QCOMPARE(button->size(), QSize(23, 22));
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->hasFocus());
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(button->isDown(), false);
+    }
+
+    void clicksOnReleaseOverTheButton()
+    {
+        QSignalSpy clicks(button, &TSpeedButton::clicked);
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(button->isDown());
+        QCOMPARE(clicks.count(), 0);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(!button->isDown());
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void releaseElsewhereDoesNothing()
+    {
+        QSignalSpy clicks(button, &TSpeedButton::clicked);
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(button, QPoint(40, 40));
+        QVERIFY(!button->isDown());
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(40, 40));
+        QCOMPARE(clicks.count(), 0);
+    }
+
+    void otherButtonsDoNothing()
+    {
+        QSignalSpy clicks(button, &TSpeedButton::clicked);
+        QTest::mouseClick(button, Qt::RightButton);
+        QTest::mouseClick(button, Qt::MiddleButton);
+        QCOMPARE(clicks.count(), 0);
+    }
+
+    void theSecondPressOfADoubleClickIsAClickOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("secondPress");
+        // Qt on X11 delivers the second press and then a double-click event; other platforms
+        // deliver the double-click event in place of the press.
+        QTest::newRow("press, then double click") << true;
+        QTest::newRow("double click alone") << false;
+    }
+
+    void theSecondPressOfADoubleClickIsAClickOfItsOwn()
+    {
+        QFETCH(bool, secondPress);
+        QSignalSpy clicks(button, &TSpeedButton::clicked);
+        const QPoint at(5, 5);
+        QTest::mousePress(button, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+        if (secondPress)
+            QTest::mousePress(button, Qt::LeftButton, {}, at);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(at),
+            button->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &doubleClick);
+        QVERIFY(button->isDown());
+        QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    void isDrawnPressedInWithItsCaptionShifted()
+    {
+        const QImage raised = button->grab().toImage();
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+        const QImage pressed = button->grab().toImage();
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+
+        // The classic bevel: light top-left and dark bottom-right when raised, the other way
+        // round when pressed.
+        QCOMPARE(raised.pixelColor(0, 0), toolkit::clBtnHighlight);
+        QCOMPARE(raised.pixelColor(22, 21), toolkit::cl3DDkShadow);
+        QCOMPARE(pressed.pixelColor(0, 0), toolkit::cl3DDkShadow);
+        QCOMPARE(pressed.pixelColor(22, 21), toolkit::clBtnHighlight);
+
+        // The caption's ink moves one pixel right and down.
+        const auto ink = [](const QImage &image) {
+            QRect box;
+            for (int y = 3; y < image.height() - 3; ++y) {
+                for (int x = 3; x < image.width() - 3; ++x) {
+                    if (qGray(image.pixel(x, y)) < 100)
+                        box |= QRect(x, y, 1, 1);
+                }
+            }
+            return box;
+        };
+        QVERIFY(!ink(raised).isEmpty());
+        QCOMPARE(ink(pressed), ink(raised).translated(1, 1));
+    }
+
+    void carriesItsTagAndCaption()
+    {
+        button->Tag = 7;
+        QCOMPARE(button->Tag, 7);
+        button->setText(QString());
+        QCOMPARE(button->text(), QString());
+    }
+
+private:
+    std::unique_ptr<QWidget> window;
+    TSpeedButton *button = nullptr;
+};
+
+QTEST_MAIN(TestSpeedButton)
+#include "tst_speedbutton.moc"
