@@ -23,12 +23,12 @@ public:
     ~TForm_pelmaro() override;
 
     // Designed components.
-    toolkit::TMainMenu *MainMenu1;
-    toolkit::TMenuItem *Meni1;
-    toolkit::TMenuItem *Novaigra1;
-    toolkit::TMenuItem *Izlez1;
-    toolkit::TImage *Image1;
-    toolkit::TLabel *Label1;
+    toolkit::TMainMenu *MainMenu1 = nullptr;
+    toolkit::TMenuItem *Meni1 = nullptr;
+    toolkit::TMenuItem *Novaigra1 = nullptr;
+    toolkit::TMenuItem *Izlez1 = nullptr;
+    toolkit::TImage *Image1 = nullptr;
+    toolkit::TLabel *Label1 = nullptr;
 
     // Board state; the captions of the tile buttons complete it.
     puzzle::Places<toolkit::TSpeedButton *> tiles{};

@@ -4,6 +4,7 @@
 int main(int argc, char *argv[])
 {
     toolkit::Application application(argc, argv);
+    application.setIcon(QIcon(QStringLiteral(":/assets/program-icon.png")));
     TForm_pelmaro Form_pelmaro;
     return application.run(Form_pelmaro);
 }

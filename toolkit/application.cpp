@@ -71,6 +71,11 @@ Application::Application(int argc, char **argv)
 
 Application::~Application() = default;
 
+void Application::setIcon(const QIcon &icon)
+{
+    QApplication::setWindowIcon(icon);
+}
+
 int Application::run(QWidget &mainWindow)
 {
     mainWindow.show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 #include <QStringView>
 
@@ -25,6 +26,9 @@ public:
     ~Application();
     Application(const Application &) = delete;
     Application &operator=(const Application &) = delete;
+
+    /// The program's own icon: the one the application shows where no window sets its own.
+    void setIcon(const QIcon &icon);
 
     /// Shows `mainWindow` and runs the message loop until the last window closes.
     int run(QWidget &mainWindow);

@@ -16,10 +16,15 @@ int mulDiv(int value, int numerator, int denominator)
     return static_cast<int>(std::lround(exact));
 }
 
-TForm::TForm(QWidget *parent)
-    : QMainWindow(parent), scrollArea_(new QScrollArea(this)), contents_(new QWidget)
+TForm::TForm(QWidget *parent) : QMainWindow(parent)
 {
+    // Made here rather than in the initialiser list: a child announces itself to this form's
+    // event handlers, which must find every member already initialised.
+    scrollArea_ = new QScrollArea(this);
+    contents_ = new QWidget;
     scrollArea_->setFrameShape(QFrame::NoFrame);
+    // Scrolling is by the bars alone: the form handles no keys of its own.
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setWidgetResizable(false);
     scrollArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scrollArea_->setWidget(contents_);

@@ -54,8 +54,8 @@ private:
     void updateScrollRange();
     void applyOuterSize();
 
-    QScrollArea *scrollArea_;
-    QWidget *contents_;
+    QScrollArea *scrollArea_ = nullptr;
+    QWidget *contents_ = nullptr;
     QSize outerSize_;
     bool outerSizeFramed_ = false;
 };

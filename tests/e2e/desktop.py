@@ -33,6 +33,7 @@ class Desktop:
     def __init__(self, width=1024, height=768):
         self.size = (width, height)
         self.processes = []
+        self.accessibility_bus = None
         self.dir = tempfile.mkdtemp(prefix="pelmaro-e2e-")
         self.env = {}
 
@@ -118,7 +119,9 @@ class Desktop:
             ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
              "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
             env=self.env, capture_output=True, text=True, check=True)
-        self.env["AT_SPI_BUS_ADDRESS"] = reply.stdout.strip()
+        # Only for the reading side: programs under test ask the session bus for it, as they
+        # would on a real desktop (Qt's bridge does not register when handed the address).
+        self.accessibility_bus = reply.stdout.strip()
 
     def _start_window_manager(self):
         self._spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,

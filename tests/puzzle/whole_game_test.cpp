@@ -72,7 +72,7 @@ std::vector<int> solve(const Layout &start)
             {hole - 4, hole + 4, hole % 4 > 0 ? hole - 1 : -1, hole % 4 < 3 ? hole + 1 : -1}) {
             if (next < 0 || next >= 16)
                 continue;
-            const Packed number = Packed(at(current, next));
+            const auto number = static_cast<Packed>(at(current, next));
             const Packed moved = (current & ~(Packed{0xF} << (4 * next))) | (number << (4 * hole));
             if (seen.contains(moved))
                 continue;

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a task needs, and only those that are missing.
+#   scripts/deps.sh build   - compiler, CMake, Ninja, Qt 6 Widgets, the window font
+#   scripts/deps.sh test    - the above, plus GoogleTest, the linters, and the private desktop
+#                             the end-to-end tests play on (Xvfb, openbox, AT-SPI, xdotool)
+set -euo pipefail
+
+build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
+test=(libgtest-dev clang-format clang-tidy
+      xvfb x11-utils xdotool openbox dbus-daemon dbus-bin at-spi2-core
+      python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick)
+
+case "${1:-}" in
+    build) wanted=("${build[@]}") ;;
+    test) wanted=("${build[@]}" "${test[@]}") ;;
+    *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        sudo=(sudo)
+    else
+        echo "pelmaro: these Debian packages are missing: ${missing[*]}" >&2
+        echo "pelmaro: run this command as root, or install them with: sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+else
+    sudo=()
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

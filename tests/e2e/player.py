@@ -1,0 +1,319 @@
+"""The real pelmaro under a private desktop, seen and played as a person would.
+
+The window is read through the accessibility tree (AT-SPI) and the window manager's
+properties; it is played with real pointer and keyboard events from xdotool.
+"""
+
+import os
+import re
+import subprocess
+import time
+
+from desktop import wait_for
+
+BINARY = os.environ.get("PELMARO_BINARY", "pelmaro")
+ARTIFACTS = os.environ.get("PELMARO_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts"))
+
+STARTUP = ["6", "13", "9", "8", "7", "15", "12", "3", "2", "5", "14", "10", "4", "1", "11", ""]
+SOLVED = [str(n) for n in range(1, 16)] + [""]
+
+_pyatspi = None
+
+
+def atspi(desktop):
+    """pyatspi, imported once the buses of `desktop` are known (it reads them at import)."""
+    global _pyatspi
+    if _pyatspi is None:
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
+        os.environ["AT_SPI_BUS_ADDRESS"] = desktop.accessibility_bus
+        os.environ["DISPLAY"] = desktop.env["DISPLAY"]
+        import pyatspi  # noqa: PLC0415 (must follow the environment above)
+        _pyatspi = pyatspi
+    return _pyatspi
+
+
+def predict(captions, clicked):
+    """What one click on tile `clicked` (1 to 16) does, worked out independently of the game."""
+    hole = captions.index("") + 1
+    distance = abs(hole - clicked)
+    same_row = (hole - 1) // 4 == (clicked - 1) // 4
+    result = list(captions)
+    if distance == 4 or (distance == 1 and same_row):
+        result[hole - 1], result[clicked - 1] = result[clicked - 1], ""
+    return result
+
+
+def solve(captions):
+    """Tiles to click, in order, to bring `captions` into order (a short path, not the shortest)."""
+    import heapq
+
+    start = tuple(int(c) if c else 0 for c in captions)
+    goal = tuple(list(range(1, 16)) + [0])
+
+    def distance(state):
+        return sum(abs(p // 4 - (n - 1) // 4) + abs(p % 4 - (n - 1) % 4)
+                   for p, n in enumerate(state) if n)
+
+    came = {start: (None, 0, 0)}
+    queue = [(distance(start), start)]
+    while queue:
+        _, state = heapq.heappop(queue)
+        if state == goal:
+            break
+        hole = state.index(0)
+        moves = came[state][2]
+        for step in (-4, 4, -1, 1):
+            other = hole + step
+            if not 0 <= other < 16 or (abs(step) == 1 and other // 4 != hole // 4):
+                continue
+            nxt = list(state)
+            nxt[hole], nxt[other] = nxt[other], 0
+            nxt = tuple(nxt)
+            if nxt not in came:
+                came[nxt] = (state, other + 1, moves + 1)
+                heapq.heappush(queue, (moves + 1 + 3 * distance(nxt), nxt))
+    clicks = []
+    state = goal
+    while state != start:
+        state, clicked, _ = came[state]
+        clicks.append(clicked)
+        state = state
+    clicks.reverse()
+    return clicks
+
+
+class Rect:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    @property
+    def right(self):
+        return self.x + self.width
+
+    @property
+    def bottom(self):
+        return self.y + self.height
+
+    @property
+    def centre(self):
+        return self.x + self.width // 2, self.y + self.height // 2
+
+    def contains(self, other):
+        return (self.x <= other.x and self.y <= other.y and other.right <= self.right
+                and other.bottom <= self.bottom)
+
+    def __eq__(self, other):
+        return (self.x, self.y, self.width, self.height) == (
+            other.x, other.y, other.width, other.height)
+
+    def __repr__(self):
+        return f"Rect({self.x}, {self.y}, {self.width}, {self.height})"
+
+
+class Game:
+    """One run of the program. Use as a context manager; the run is ended on exit."""
+
+    def __init__(self, desktop, env=None, binary=None):
+        self.desktop = desktop
+        self.pyatspi = atspi(desktop)
+        run_env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        run_env.update(env or {})
+        self.process = subprocess.Popen([binary or BINARY], env=run_env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.stderr = ""
+        self.window = wait_for(self._find_window, timeout=20, what="the game window")
+        self.app = wait_for(self._find_application, timeout=20, what="the accessible application")
+        wait_for(lambda: len(self.tiles()) == 16, what="sixteen tiles")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.wait_exit()
+
+    def wait_exit(self, timeout=20):
+        """Waits for the program to end; returns its exit status. Its stderr is kept."""
+        _, self.stderr = self.process.communicate(timeout=timeout)
+        if self.process.returncode and self.stderr:
+            print(self.stderr[-4000:])
+        return self.process.returncode
+
+    # -- finding things -------------------------------------------------------------------
+    def _client_list(self):
+        out = self.desktop.x("xprop", "-root", "_NET_CLIENT_LIST")
+        return re.findall(r"0x[0-9a-f]+", out)
+
+    def _find_window(self):
+        for window in self._client_list():
+            pid = self.desktop.x("xprop", "-id", window, "_NET_WM_PID")
+            if pid.strip().endswith(f"= {self.process.pid}"):
+                return window
+        return None
+
+    def _find_application(self):
+        registry = self.pyatspi.Registry.getDesktop(0)
+        for app in registry:
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def frame(self):
+        """The main window's accessible frame."""
+        for child in self.app:
+            if child is not None and child.name == "pelmaro_ostrev&dunmel":
+                return child
+        raise LookupError("no main window in the accessibility tree")
+
+    def _all(self, root, role):
+        found = []
+
+        def walk(node):
+            if node is None:
+                return
+            if node.getRole() == role:
+                found.append(node)
+            for child in node:
+                walk(child)
+        walk(root)
+        return found
+
+    def tiles(self):
+        try:
+            return self._all(self.frame(), self.pyatspi.ROLE_PUSH_BUTTON)
+        except LookupError:
+            return []
+
+    def captions(self):
+        return [tile.name for tile in self.tiles()]
+
+    def extents(self, accessible):
+        box = accessible.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return Rect(box.x, box.y, box.width, box.height)
+
+    def viewport(self):
+        """The client area that shows the scrolling contents."""
+        return self.extents(self.tiles()[0].parent.parent)
+
+    def contents_origin(self):
+        return self.extents(self.tiles()[0].parent)
+
+    def scroll_bars(self):
+        """The scroll bars shown, as {"horizontal": accessible, "vertical": accessible}."""
+        bars = {}
+        for bar in self._all(self.frame(), self.pyatspi.ROLE_SCROLL_BAR):
+            if not bar.getState().contains(self.pyatspi.STATE_SHOWING):
+                continue
+            box = self.extents(bar)
+            bars["horizontal" if box.width > box.height else "vertical"] = bar
+        return bars
+
+    def message_box(self):
+        """The open congratulation box, or None."""
+        for child in self.app:
+            if child is not None and child.getRole() == self.pyatspi.ROLE_ALERT:
+                if child.getState().contains(self.pyatspi.STATE_SHOWING):
+                    return child
+        return None
+
+    def message_text(self, box):
+        labels = [label.name for label in self._all(box, self.pyatspi.ROLE_LABEL) if label.name]
+        return labels
+
+    def menu_item(self, name):
+        for node in self._all(self.app, self.pyatspi.ROLE_MENU_ITEM):
+            if node.name == name:
+                return node
+        raise LookupError(name)
+
+    # -- X ----------------------------------------------------------------------------------
+    def client_geometry(self):
+        info = self.desktop.x("xwininfo", "-id", self.window)
+        values = {key: int(value) for key, value in re.findall(
+            r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
+        return Rect(values["Absolute upper-left X"], values["Absolute upper-left Y"],
+                    values["Width"], values["Height"])
+
+    def frame_extents(self):
+        out = self.desktop.x("xprop", "-id", self.window, "_NET_FRAME_EXTENTS")
+        numbers = [int(n) for n in re.findall(r"\d+", out.split("=", 1)[-1])]
+        return numbers if len(numbers) == 4 else [0, 0, 0, 0]
+
+    def outer_geometry(self):
+        client = self.client_geometry()
+        left, right, top, bottom = self.frame_extents()
+        return Rect(client.x - left, client.y - top, client.width + left + right,
+                    client.height + top + bottom)
+
+    def xprop(self, name):
+        return self.desktop.x("xprop", "-id", self.window, name)
+
+    def screenshot(self, name, rect=None):
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        rect = rect or self.outer_geometry()
+        path = os.path.join(ARTIFACTS, name)
+        self.desktop.x("import", "-window", "root", "-crop",
+                       f"{rect.width}x{rect.height}+{rect.x}+{rect.y}", "+repage", path)
+        return path
+
+    # -- acting -----------------------------------------------------------------------------
+    def xdotool(self, *args):
+        self.desktop.x("xdotool", *[str(a) for a in args], check=True)
+
+    def click_at(self, x, y, button=1):
+        self.xdotool("mousemove", "--sync", x, y, "click", "--delay", 0, button)
+
+    def activate(self):
+        self.xdotool("windowactivate", "--sync", int(self.window, 16))
+
+    def keys(self, *names):
+        self.activate()
+        for name in names:
+            self.xdotool("key", "--delay", 0, name)
+
+    def scroll_into_view(self, tile_index):
+        """Clicks the scroll bars' arrows until tile `tile_index` is wholly in view."""
+        for _ in range(200):
+            tile = self.extents(self.tiles()[tile_index - 1])
+            view = self.viewport()
+            if view.contains(tile):
+                return
+            bars = self.scroll_bars()
+            if tile.bottom > view.bottom and "vertical" in bars:
+                bar = self.extents(bars["vertical"])
+                self.click_at(bar.x + bar.width // 2, bar.bottom - bar.width // 2)
+            elif tile.y < view.y and "vertical" in bars:
+                bar = self.extents(bars["vertical"])
+                self.click_at(bar.x + bar.width // 2, bar.y + bar.width // 2)
+            elif tile.right > view.right and "horizontal" in bars:
+                bar = self.extents(bars["horizontal"])
+                self.click_at(bar.right - bar.height // 2, bar.y + bar.height // 2)
+            elif tile.x < view.x and "horizontal" in bars:
+                bar = self.extents(bars["horizontal"])
+                self.click_at(bar.x + bar.height // 2, bar.y + bar.height // 2)
+            else:
+                raise AssertionError(f"tile {tile_index} cannot be scrolled into view")
+            time.sleep(0.02)
+        raise AssertionError(f"tile {tile_index} never came into view")
+
+    def click_tile(self, index):
+        self.scroll_into_view(index)
+        x, y = self.extents(self.tiles()[index - 1]).centre
+        self.click_at(x, y)
+
+    def play(self, index, settle=0.3):
+        """Clicks tile `index` and waits until the captions show the predicted result."""
+        before = self.captions()
+        expected = predict(before, index)
+        self.click_tile(index)
+        if expected == before:
+            time.sleep(settle)
+        else:
+            wait_for(lambda: self.captions() == expected, timeout=5,
+                     what=f"tile {index} to slide")
+        return expected
+
+    def wait_message_box(self, timeout=5):
+        return wait_for(self.message_box, timeout=timeout, what="the message box")

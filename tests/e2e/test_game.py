@@ -1,0 +1,259 @@
+"""The real program on a real X server, played with the mouse and keyboard."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from desktop import Desktop, wait_for
+from player import BINARY, SOLVED, STARTUP, Game, predict, solve
+
+desktop = None
+
+
+def setUpModule():
+    global desktop
+    desktop = Desktop()
+    desktop.__enter__()
+
+
+def tearDownModule():
+    desktop.close()
+
+
+class StartUp(unittest.TestCase):
+    def test_opens_at_its_place_with_the_fixed_arrangement_and_both_scroll_bars(self):
+        with Game(desktop) as game:
+            outer = game.outer_geometry()
+            self.assertEqual((outer.x, outer.y), (273, 170))
+            self.assertEqual((outer.width, outer.height), (138, 154))
+            self.assertEqual(game.captions(), STARTUP)
+            self.assertEqual(set(game.scroll_bars()), {"horizontal", "vertical"})
+            # The bottom row, with the empty tile 16, is at least partly out of view, and so
+            # are the picture and the label to the right.
+            view = game.viewport()
+            self.assertGreater(game.extents(game.tiles()[15]).bottom, view.bottom)
+            self.assertGreater(game.contents_origin().right, view.right)
+            game.screenshot("start.png")
+
+    def test_title_class_and_icon(self):
+        with Game(desktop) as game:
+            self.assertIn('"pelmaro_ostrev&dunmel"', game.xprop("_NET_WM_NAME"))
+            self.assertIn('"pelmaro", "pelmaro"', game.xprop("WM_CLASS"))
+            self.assertIn("Icon (32 x 32)", game.xprop("_NET_WM_ICON"))
+
+    def test_tiles_keep_their_grid(self):
+        with Game(desktop) as game:
+            origin = game.contents_origin()
+            for index, tile in enumerate(game.tiles(), start=1):
+                column, row = (index - 1) % 4 + 1, (index - 1) // 4 + 1
+                self.assertEqual(game.extents(tile),
+                                 type(origin)(origin.x + 23 * column, origin.y + 22 * row, 23, 22))
+
+
+    def test_a_144_dpi_screen_scales_the_picture_and_label_but_not_the_tiles(self):
+        env = {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_FONT_DPI": "144"}
+        with Game(desktop, env=env) as game:
+            outer = game.outer_geometry()
+            self.assertEqual((outer.width, outer.height), (138, 154))
+            origin = game.contents_origin()
+            for index, tile in enumerate(game.tiles(), start=1):
+                box = game.extents(tile)
+                self.assertEqual((box.width, box.height), (23, 22))
+            label = game._all(game.frame(), game.pyatspi.ROLE_LABEL)[0]
+            box = game.extents(label)
+            self.assertEqual((box.x - origin.x, box.y - origin.y), (197, 135))
+
+
+class Clicks(unittest.TestCase):
+    # (tile clicked, whether it slides), played one after another from the start-up board.
+    SEQUENCE = [
+        (1, False), (11, False), (16, False), (8, False), (14, False),  # far, diagonal, hole
+        (12, True), (16, True),  # above the hole, then back down
+        (15, True), (14, True), (13, True),  # along the bottom row
+        (12, False),  # the end of row 3 beside the start of row 4
+        (9, True), (10, True), (11, True), (12, True),  # and along row 3
+        (8, True), (4, True), (3, True),
+    ]
+
+    def test_a_table_of_legal_and_illegal_clicks(self):
+        with Game(desktop) as game:
+            captions = game.captions()
+            for index, slides in self.SEQUENCE:
+                expected = predict(captions, index)
+                self.assertEqual(expected != captions, slides, f"table row for tile {index}")
+                captions = game.play(index)
+                self.assertEqual(game.captions(), expected, f"after clicking tile {index}")
+            self.assertIsNone(game.message_box())
+
+    def test_releasing_elsewhere_does_nothing(self):
+        with Game(desktop) as game:
+            game.scroll_into_view(12)
+            x, y = game.extents(game.tiles()[11]).centre
+            game.xdotool("mousemove", "--sync", x, y, "mousedown", 1)
+            game.xdotool("mousemove", "--sync", x - 40, y, "mouseup", 1)
+            time.sleep(0.3)
+            self.assertEqual(game.captions(), STARTUP)
+
+    def test_a_double_click_slides_once_and_then_clicks_the_hole(self):
+        with Game(desktop) as game:
+            game.scroll_into_view(12)
+            x, y = game.extents(game.tiles()[11]).centre
+            game.xdotool("mousemove", "--sync", x, y, "click", "--repeat", 2, "--delay", 80, 1)
+            wait_for(lambda: game.captions() == predict(STARTUP, 12), what="one slide")
+            time.sleep(0.3)
+            self.assertEqual(game.captions(), predict(STARTUP, 12))
+
+
+class Winning(unittest.TestCase):
+    def test_a_whole_game_to_the_message_and_every_way_to_close_it(self):
+        with Game(desktop) as game:
+            clicks = solve(STARTUP)
+            for index in clicks[:-1]:
+                game.play(index)
+                self.assertIsNone(game.message_box())
+            game.click_tile(clicks[-1])
+            box = game.wait_message_box()
+            self.assertEqual(box.name, "pelmaro")
+            self.assertIn("BRAVO Majstore!!!", game.message_text(box))
+            centre = game.extents(box).centre
+            self.assertLessEqual(abs(centre[0] - 512) + abs(centre[1] - 384), 24, centre)
+            self.assertEqual(game.captions(), SOLVED)
+            game.screenshot("win.png", game.extents(box))
+            game.screenshot("won-board.png")
+
+            # While the box is open the board takes no clicks.
+            game.click_tile(12)
+            time.sleep(0.3)
+            self.assertEqual(game.captions(), SOLVED)
+
+            game.keys("Return")
+            wait_for(lambda: game.message_box() is None, what="Enter to close the box")
+
+            # Any further click on a board in order congratulates again.
+            for closer in ("Escape", "ok"):
+                game.click_tile(1)
+                box = game.wait_message_box()
+                if closer == "ok":
+                    buttons = game._all(box, game.pyatspi.ROLE_PUSH_BUTTON)
+                    self.assertEqual([b.name for b in buttons], ["OK"])
+                    game.click_at(*game.extents(buttons[0]).centre)
+                else:
+                    game.keys(closer)
+                wait_for(lambda: game.message_box() is None, what=f"{closer} to close the box")
+            self.assertEqual(game.captions(), SOLVED)
+
+            game.play(12)  # breaks the order: no message
+            time.sleep(0.3)
+            self.assertIsNone(game.message_box())
+
+
+class Menu(unittest.TestCase):
+    def new_game_by_mouse(self, game):
+        game.click_at(*game.extents(game.menu_item("Meni")).centre)
+        item = wait_for(lambda: self.showing(game, "Nova igra"), what="the menu to open")
+        game.click_at(*game.extents(item).centre)
+
+    @staticmethod
+    def showing(game, name):
+        item = game.menu_item(name)
+        return item if item.getState().contains(game.pyatspi.STATE_SHOWING) else None
+
+    def check_new_deal(self, game, before):
+        wait_for(lambda: game.captions() != before, what="a new deal")
+        captions = game.captions()
+        self.assertEqual(captions[15], "")
+        self.assertEqual(sorted(captions[:15], key=int), SOLVED[:15])
+
+    def test_new_game_by_mouse_and_by_mnemonics(self):
+        with Game(desktop) as game:
+            game.play(12)  # the hole is now tile 12
+            before = game.captions()
+            self.new_game_by_mouse(game)
+            self.check_new_deal(game, before)
+
+            before = game.captions()
+            game.keys("alt+m")
+            wait_for(lambda: self.showing(game, "Nova igra"), what="Alt+M to open the menu")
+            game.xdotool("key", "n")
+            self.check_new_deal(game, before)
+
+    def test_menu_entries_carry_their_mnemonics(self):
+        with Game(desktop) as game:
+            self.assertEqual(game.menu_item("Meni").queryAction().getKeyBinding(0), "Alt+M")
+
+    def test_exit_by_mouse(self):
+        with Game(desktop) as game:
+            game.click_at(*game.extents(game.menu_item("Meni")).centre)
+            item = wait_for(lambda: self.showing(game, "Izlez"), what="the menu to open")
+            game.click_at(*game.extents(item).centre)
+            self.assertEqual(game.wait_exit(), 0)
+
+    def test_exit_by_mnemonics(self):
+        with Game(desktop) as game:
+            game.keys("alt+m")
+            wait_for(lambda: self.showing(game, "Izlez"), what="Alt+M to open the menu")
+            game.xdotool("key", "i")
+            self.assertEqual(game.wait_exit(), 0)
+
+    def test_alt_f4_closes_like_exit(self):
+        with Game(desktop) as game:
+            game.keys("alt+F4")
+            self.assertEqual(game.wait_exit(), 0)
+
+    def test_the_close_box_closes_like_exit(self):
+        with Game(desktop) as game:
+            outer = game.outer_geometry()
+            _, right, top, _ = game.frame_extents()
+            game.click_at(outer.right - right - 8, outer.y + top // 2)
+            self.assertEqual(game.wait_exit(), 0)
+            self.assertNotIn(game.window, game._client_list())
+
+
+class Resizing(unittest.TestCase):
+    def test_enlarging_until_the_bars_vanish_shows_everything_unscrolled(self):
+        with Game(desktop) as game:
+            game.play(12)
+            game.scroll_into_view(16)  # scrolled away from the origin first
+            game.xdotool("windowsize", "--sync", int(game.window, 16), 400, 300)
+            wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
+            view = game.viewport()
+            origin = game.contents_origin()
+            self.assertEqual((origin.x, origin.y), (view.x, view.y))
+            self.assertEqual(game.captions(), predict(STARTUP, 12))
+            game.screenshot("enlarged.png")
+
+    def test_shrinking_brings_the_bars_back(self):
+        with Game(desktop) as game:
+            wid = int(game.window, 16)
+            game.xdotool("windowsize", "--sync", wid, 400, 300)
+            wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
+            game.xdotool("windowsize", "--sync", wid, 150, 300)
+            wait_for(lambda: set(game.scroll_bars()) == {"horizontal"}, what="a horizontal bar")
+
+
+class WithoutADisplay(unittest.TestCase):
+    def run_without(self, env):
+        result = subprocess.run([BINARY], env=env, capture_output=True, text=True, timeout=30,
+                                stdin=subprocess.DEVNULL)
+        return result
+
+    def test_no_display_is_one_clear_line_and_status_1(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY",
+                                                                "QT_QPA_PLATFORM")}
+        result = self.run_without(env)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.count("\n"), 1, result.stderr)
+        self.assertIn("no display", result.stderr)
+
+    def test_an_unreachable_display_is_one_clear_line_and_status_1(self):
+        env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
+        env["DISPLAY"] = ":239"
+        result = self.run_without(env)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.count("\n"), 1, result.stderr)
+        self.assertIn('cannot open display ":239"', result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
