@@ -2,12 +2,18 @@
 
 #include "colors.h"
 
+#include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace toolkit {
 
@@ -38,6 +44,33 @@ void startupMessages(
     std::_Exit(EXIT_FAILURE);
 }
 
+QtMessageHandler qtDefaultMessages = nullptr;
+
+/// Once running, the one message that matters to the player is the display going away (the X
+/// server ended, the session closed). Qt then reports it and calls exit(), whose clean-up
+/// touches the dead connection again and has Xlib print more and exit a second time. Say it
+/// once, plainly, and end at once; nothing else is left to save.
+void runningMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("The X11 connection broke"))) {
+        const std::string name = programPath.substr(programPath.rfind('/') + 1);
+        std::fprintf(stderr, "%s: lost the connection to the display\n", name.c_str());
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    qtDefaultMessages(type, context, message);
+}
+
+// A signal handler may do almost nothing; it only wakes the event loop through this pipe.
+std::array<int, 2> signalPipe{-1, -1};
+constexpr std::array quitSignals{SIGTERM, SIGINT, SIGHUP};
+
+void onQuitSignal(int /*signal*/)
+{
+    const char wake = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &wake, 1);
+}
+
 } // namespace
 
 QString applicationTitle(QStringView programFile)
@@ -61,15 +94,49 @@ Application::Application(int argc, char **argv)
     programPath = argc > 0 && argv[0] ? argv[0] : "pelmaro";
     qtArgv[0] = programPath.data();
 
-    const QtMessageHandler previous = qInstallMessageHandler(startupMessages);
+    qtDefaultMessages = qInstallMessageHandler(startupMessages);
     app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(runningMessages);
 
     QApplication::setApplicationName(applicationTitle(QApplication::applicationFilePath()));
     applyClassicLook();
+    quitOnSignals();
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    qInstallMessageHandler(qtDefaultMessages);
+    struct sigaction standard { };
+    standard.sa_handler = SIG_DFL;
+    for (const int signal : quitSignals)
+        ::sigaction(signal, &standard, nullptr);
+    signalNotifier_.reset();
+    for (int &end : signalPipe) {
+        if (end >= 0)
+            ::close(end);
+        end = -1;
+    }
+}
+
+void Application::quitOnSignals()
+{
+    // Being told to stop (kill, Ctrl+C, a closed terminal) ends the message loop like closing
+    // the window does, also from inside the message box, so the window is torn down normally.
+    if (::pipe2(signalPipe.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [] {
+        char drained = 0;
+        while (::read(signalPipe[0], &drained, 1) > 0) { }
+        QCoreApplication::quit();
+    });
+    struct sigaction quit { };
+    quit.sa_handler = onQuitSignal;
+    sigemptyset(&quit.sa_mask);
+    quit.sa_flags = SA_RESTART;
+    for (const int signal : quitSignals)
+        ::sigaction(signal, &quit, nullptr);
+}
 
 void Application::setIcon(const QIcon &icon)
 {

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QSocketNotifier;
+
 namespace toolkit {
 
 /// The title the program goes by: the program file's name without its folder, cut at its first
@@ -20,6 +22,7 @@ void applyClassicLook();
 /// The application object: opens the display, gives every window the classic look and runs the
 /// message loop. The program takes no command-line arguments, so none reach Qt either. When
 /// no display can be opened it says so in one line on stderr and ends the process with status 1.
+/// SIGTERM, SIGINT and SIGHUP end the message loop as closing the last window does.
 class Application {
 public:
     Application(int argc, char **argv);
@@ -34,7 +37,10 @@ public:
     int run(QWidget &mainWindow);
 
 private:
+    void quitOnSignals();
+
     std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
 };
 
 } // namespace toolkit

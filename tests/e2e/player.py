@@ -113,18 +113,24 @@ class Rect:
 class Game:
     """One run of the program. Use as a context manager; the run is ended on exit."""
 
-    def __init__(self, desktop, env=None, binary=None):
+    def __init__(self, desktop, env=None, binary=None, args=(), accessible=True):
+        """`accessible=False` skips the accessibility tree (for a second desktop in one
+        process: pyatspi stays bound to the buses of the first)."""
         self.desktop = desktop
-        self.pyatspi = atspi(desktop)
+        self.pyatspi = atspi(desktop) if accessible else None
         run_env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         run_env.update(env or {})
-        self.process = subprocess.Popen([binary or BINARY], env=run_env,
+        self.process = subprocess.Popen([binary or BINARY, *args], env=run_env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
         self.stderr = ""
+        self._tiles = None
+        self._viewport = None
         self.window = wait_for(self._find_window, timeout=20, what="the game window")
-        self.app = wait_for(self._find_application, timeout=20, what="the accessible application")
-        wait_for(lambda: len(self.tiles()) == 16, what="sixteen tiles")
+        if accessible:
+            self.app = wait_for(self._find_application, timeout=20,
+                                what="the accessible application")
+            wait_for(lambda: len(self.tiles()) == 16, what="sixteen tiles")
 
     def __enter__(self):
         return self
@@ -181,10 +187,17 @@ class Game:
         return found
 
     def tiles(self):
-        try:
-            return self._all(self.frame(), self.pyatspi.ROLE_PUSH_BUTTON)
-        except LookupError:
-            return []
+        """The sixteen tile buttons in index order. The buttons live as long as the window, so
+        they are looked up once."""
+        if self._tiles is None:
+            try:
+                found = self._all(self.frame(), self.pyatspi.ROLE_PUSH_BUTTON)
+            except LookupError:
+                return []
+            if len(found) != 16:
+                return found
+            self._tiles = found
+        return self._tiles
 
     def captions(self):
         return [tile.name for tile in self.tiles()]
@@ -195,7 +208,9 @@ class Game:
 
     def viewport(self):
         """The client area that shows the scrolling contents."""
-        return self.extents(self.tiles()[0].parent.parent)
+        if self._viewport is None:
+            self._viewport = self.tiles()[0].parent.parent
+        return self.extents(self._viewport)
 
     def contents_origin(self):
         return self.extents(self.tiles()[0].parent)

@@ -154,7 +154,7 @@ TEST(SolvedTest, NeverOnTheStartupArrangement)
     EXPECT_FALSE(isSolved(fixture.board));
 }
 
-TEST(Invariant, HoldsOverLongRandomPlay)
+TEST(Invariant, HoldsOverAMillionRandomClicksDealsAndReseeds)
 {
     BoardRecord board;
     Random random;
@@ -162,17 +162,37 @@ TEST(Invariant, HoldsOverLongRandomPlay)
     std::mt19937 pick{2026};
     std::uniform_int_distribution<int> tile{1, tileCount};
     std::uniform_int_distribution<int> percent{0, 99};
-    for (int step = 0; step < 200000; ++step) {
+    std::uniform_int_distribution<int> millisecond{0, 86399999};
+    for (int step = 0; step < 1000000; ++step) {
         int congratulations = 0;
-        const bool deal = percent(pick) == 0;
-        if (deal)
+        const int action = percent(pick);
+        if (action == 0) {
             newgame(board, random);
-        else
-            click(board, *board.tiles[tile(pick)], [&] { ++congratulations; });
+        } else if (action == 1) {
+            // A new random state, as a reseed at any time of day gives.
+            const int ms = millisecond(pick);
+            random = Random{
+                0, [ms] {
+                    return TimeOfDay{ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000};
+                }};
+            random.reseed();
+            ASSERT_EQ(random.state(), static_cast<std::uint32_t>(ms));
+        } else {
+            // Half the clicks go beside the hole, so the board keeps moving.
+            int index = tile(pick);
+            if (action % 2 == 0) {
+                const int hole = board.hole->index;
+                const int candidates[] = {hole - 4, hole + 4, hole - 1, hole + 1};
+                index = candidates[static_cast<std::size_t>(action / 2 % 4)];
+                if (index < 1 || index > tileCount)
+                    index = hole;
+            }
+            click(board, *board.tiles[index], [&] { ++congratulations; });
+        }
         ASSERT_EQ(invariantBreach(board), "") << "after step " << step;
         const bool inOrder = layoutOf(board) == solvedLayout;
         ASSERT_EQ(isSolved(board), inOrder) << "after step " << step;
-        if (!deal) {
+        if (action > 1) {
             ASSERT_EQ(congratulations, inOrder ? 1 : 0) << "after step " << step;
         }
     }

@@ -1,0 +1,100 @@
+"""Faults from outside: signals, a closed window behind the message box, a dying X server,
+and arguments the program does not take."""
+
+import signal
+import time
+import unittest
+
+from desktop import Desktop, wait_for
+from player import SOLVED, STARTUP, Game, solve
+
+desktop = None
+
+
+def setUpModule():
+    global desktop
+    desktop = Desktop()
+    desktop.__enter__()
+
+
+def tearDownModule():
+    desktop.close()
+
+
+def win(game):
+    """Plays the start-up arrangement to the win and returns with the message box open."""
+    clicks = solve(STARTUP)
+    for index in clicks[:-1]:
+        game.play(index)
+    game.click_tile(clicks[-1])
+    return game.wait_message_box()
+
+
+def assert_clean_exit(test, game, status=0):
+    test.assertEqual(game.wait_exit(), status, game.stderr)
+    test.assertNotIn("Sanitizer", game.stderr)
+    test.assertNotIn(game.window, game._client_list())
+
+
+class Signals(unittest.TestCase):
+    def test_sigterm_and_sigint_end_the_game_cleanly(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with Game(desktop) as game:
+                game.process.send_signal(number)
+                assert_clean_exit(self, game)
+
+    def test_sigterm_while_the_message_box_is_open(self):
+        with Game(desktop) as game:
+            win(game)
+            game.process.send_signal(signal.SIGTERM)
+            assert_clean_exit(self, game)
+
+
+class ClosingBehindTheBox(unittest.TestCase):
+    def test_the_close_box_of_the_blocked_window_does_nothing_until_the_box_is_closed(self):
+        with Game(desktop) as game:
+            box = win(game)
+            outer = game.outer_geometry()
+            _, right, top, _ = game.frame_extents()
+            game.click_at(outer.right - right - 8, outer.y + top // 2)
+            time.sleep(0.5)
+            self.assertIsNone(game.process.poll())
+            self.assertIsNotNone(game.message_box())
+            buttons = game._all(box, game.pyatspi.ROLE_PUSH_BUTTON)
+            game.click_at(*game.extents(buttons[0]).centre)
+            wait_for(lambda: game.message_box() is None, what="the box to close")
+            self.assertEqual(game.captions(), SOLVED)
+            game.click_at(outer.right - right - 8, outer.y + top // 2)
+            assert_clean_exit(self, game)
+
+
+class Arguments(unittest.TestCase):
+    def test_arguments_are_ignored(self):
+        args = ["-platform", "offscreen", "--reverse", "-geometry", "10x10+0+0", "stray"]
+        with Game(desktop, args=args) as game:
+            outer = game.outer_geometry()
+            self.assertEqual((outer.x, outer.y, outer.width, outer.height), (273, 170, 138, 154))
+            self.assertEqual(game.captions(), STARTUP)
+            game.keys("alt+F4")
+            assert_clean_exit(self, game)
+
+
+class DisplayLost(unittest.TestCase):
+    def test_the_x_server_dying_mid_game_is_one_line_and_a_failure_status(self):
+        with Desktop() as own:
+            with Game(own, accessible=False) as game:
+                client = game.client_geometry()
+                game.click_at(client.x + 40, client.y + 60)  # somewhere on the board
+                xvfb = own.processes[0]
+                xvfb.kill()
+                xvfb.wait()
+                status = game.wait_exit()
+                self.assertNotEqual(status, 0)
+                self.assertGreater(status, 0, "ended by a signal, not by exiting")
+                lines = [line for line in game.stderr.splitlines() if line.strip()]
+                self.assertEqual(len(lines), 1, game.stderr)
+                self.assertIn("lost the connection to the display", lines[0])
+
+
+if __name__ == "__main__":
+    unittest.main()
