@@ -8,7 +8,8 @@ set -euo pipefail
 build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
 test=(libgtest-dev clang-format clang-tidy clang libclang-rt-14-dev
       xvfb x11-utils xdotool openbox dbus-daemon dbus-bin at-spi2-core
-      python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick)
+      python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick
+      desktop-file-utils appstream dpkg-dev)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
