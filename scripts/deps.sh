@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, and only those that are missing.
 #   scripts/deps.sh build   - compiler, CMake, Ninja, Qt 6 Widgets, the window font
-#   scripts/deps.sh test    - the above, plus GoogleTest, the linters, clang for fuzzing, and the private desktop
+#   scripts/deps.sh test    - the above, plus GoogleTest, the linters, clang for fuzzing, valgrind,
+#                             the packaging tools, and the private desktop
 #                             the end-to-end tests play on (Xvfb, openbox, AT-SPI, xdotool)
 set -euo pipefail
 
@@ -9,7 +10,7 @@ build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
 test=(libgtest-dev clang-format clang-tidy clang libclang-rt-14-dev
       xvfb x11-utils xdotool openbox dbus-daemon dbus-bin at-spi2-core
       python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick
-      desktop-file-utils appstream dpkg-dev)
+      desktop-file-utils appstream dpkg-dev valgrind)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;

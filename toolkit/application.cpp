@@ -85,6 +85,9 @@ QString applicationTitle(QStringView programFile)
 
 void applyClassicLook()
 {
+    // The menu bar belongs in the window, never in a desktop's global menu; asking for that
+    // also spares a D-Bus connection at start-up.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(classicPalette());
 }

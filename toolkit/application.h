@@ -15,8 +15,8 @@ namespace toolkit {
 /// full stop, every character after the first in lower case ("/opt/GAME.V2.EXE" gives "Game").
 QString applicationTitle(QStringView programFile);
 
-/// Gives every window of the application the classic look: the "Windows" style and the
-/// classic colours.
+/// Gives every window of the application the classic look: the "Windows" style, the classic
+/// colours, and menu bars inside their windows.
 void applyClassicLook();
 
 /// The application object: opens the display, gives every window the classic look and runs the

@@ -15,9 +15,14 @@ import time
 SESSION_MARKER = "PELMARO_E2E_SESSION"
 
 
+# Stretches every wait, for runs under a slow launcher such as valgrind.
+SLOWNESS = float(os.environ.get("PELMARO_SLOWNESS", "1"))
+
+
 def wait_for(predicate, timeout=10.0, interval=0.02, what="condition"):
-    """Polls `predicate` until it returns something truthy; raises after `timeout` seconds."""
-    deadline = time.monotonic() + timeout
+    """Polls `predicate` until it returns something truthy; raises after `timeout` seconds
+    (stretched by PELMARO_SLOWNESS)."""
+    deadline = time.monotonic() + timeout * SLOWNESS
     while True:
         result = predicate()
         if result:

@@ -6,12 +6,15 @@ properties; it is played with real pointer and keyboard events from xdotool.
 
 import os
 import re
+import shlex
 import subprocess
 import time
 
 from desktop import wait_for
 
 BINARY = os.environ.get("PELMARO_BINARY", "pelmaro")
+# A command to run the program under, such as valgrind.
+LAUNCHER = shlex.split(os.environ.get("PELMARO_LAUNCHER", ""))
 ARTIFACTS = os.environ.get("PELMARO_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts"))
 
 STARTUP = ["6", "13", "9", "8", "7", "15", "12", "3", "2", "5", "14", "10", "4", "1", "11", ""]
@@ -120,15 +123,15 @@ class Game:
         self.pyatspi = atspi(desktop) if accessible else None
         run_env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         run_env.update(env or {})
-        self.process = subprocess.Popen([binary or BINARY, *args], env=run_env,
+        self.process = subprocess.Popen([*LAUNCHER, binary or BINARY, *args], env=run_env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
         self.stderr = ""
         self._tiles = None
         self._viewport = None
-        self.window = wait_for(self._find_window, timeout=20, what="the game window")
+        self.window = wait_for(self._find_window, timeout=120, what="the game window")
         if accessible:
-            self.app = wait_for(self._find_application, timeout=20,
+            self.app = wait_for(self._find_application, timeout=120,
                                 what="the accessible application")
             wait_for(lambda: len(self.tiles()) == 16, what="sixteen tiles")
 
@@ -140,7 +143,7 @@ class Game:
             self.process.kill()
         self.wait_exit()
 
-    def wait_exit(self, timeout=20):
+    def wait_exit(self, timeout=120):
         """Waits for the program to end; returns its exit status. Its stderr is kept."""
         _, self.stderr = self.process.communicate(timeout=timeout)
         if self.process.returncode and self.stderr:
