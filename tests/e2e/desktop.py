@@ -35,8 +35,9 @@ def wait_for(predicate, timeout=10.0, interval=0.02, what="condition"):
 class Desktop:
     """Xvfb, a session bus, the accessibility bus and openbox; use it as a context manager."""
 
-    def __init__(self, width=1024, height=768):
+    def __init__(self, width=1024, height=768, accessibility=True):
         self.size = (width, height)
+        self.with_accessibility = accessibility
         self.processes = []
         self.accessibility_bus = None
         self.dir = tempfile.mkdtemp(prefix="pelmaro-e2e-")
@@ -68,8 +69,7 @@ class Desktop:
         base = {k: v for k, v in os.environ.items()
                 if k in ("PATH", "LANG", "LC_ALL", "TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS",
                          "LSAN_OPTIONS")}
-        base.update(HOME=home, XDG_RUNTIME_DIR=runtime, NO_AT_BRIDGE="0",
-                    **{SESSION_MARKER: self.dir})
+        base.update(HOME=home, XDG_RUNTIME_DIR=runtime, **{SESSION_MARKER: self.dir})
         self.env = base
         self._start_x()
         bus = os.path.join(self.dir, "bus")
@@ -78,7 +78,8 @@ class Desktop:
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: os.path.exists(bus), what="the session bus")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
-        self._start_accessibility_bus()
+        if self.with_accessibility:
+            self._start_accessibility_bus()
         self._start_window_manager()
 
     def _start_x(self):

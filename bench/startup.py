@@ -1,0 +1,156 @@
+"""Start-up, memory and idleness of pelmaro, its peer and the floor, side by side.
+
+Each program is started in turn, interleaved (A B C A B C ...), on one private Xvfb desktop
+with openbox. For each start: wall time from exec to the top-level window being mapped and to
+its first paint (the client area read back with XGetImage until it shows the program's own
+drawing: at least four distinct colours); RSS and PSS one second after the paint; shared
+libraries mapped. In some rounds also CPU time and context switches over 10 s of idleness.
+Usage: startup.py ROUNDS IDLE_ROUNDS NAME=COMMAND...
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from desktop import Desktop  # noqa: E402
+
+from Xlib import X, display as xdisplay, error as xerror  # noqa: E402
+
+WARMUP = 2
+
+
+def find_window(conn, pid):
+    root = conn.screen().root
+    clients = root.get_full_property(conn.intern_atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
+    pid_atom = conn.intern_atom("_NET_WM_PID")
+    for wid in (clients.value if clients else []):
+        window = conn.create_resource_object("window", wid)
+        try:
+            prop = window.get_full_property(pid_atom, X.AnyPropertyType)
+            if prop and prop.value[0] == pid and window.get_attributes().map_state == X.IsViewable:
+                return window
+        except xerror.XError:
+            continue
+    return None
+
+
+def painted(window):
+    try:
+        geometry = window.get_geometry()
+        image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
+    except xerror.XError:
+        return False
+    data = image.data
+    colours = {bytes(data[i:i + 4]) for i in range(0, len(data), 4 * 7)}
+    return len(colours) >= 4
+
+
+def memory(pid):
+    values = {}
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            key, _, rest = line.partition(":")
+            if key in ("Rss", "Pss"):
+                values[key] = int(rest.split()[0]) / 1024
+    return values["Rss"], values["Pss"]
+
+
+def libraries(pid):
+    with open(f"/proc/{pid}/maps") as f:
+        paths = {line.split()[-1] for line in f if ".so" in line.split()[-1]}
+    return len(paths)
+
+
+def cpu_and_switches(pid):
+    ticks = switches = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+            ticks += int(fields[11]) + int(fields[12])
+        with open(f"/proc/{pid}/task/{task}/status") as f:
+            for line in f:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    switches += int(line.split()[1])
+    return ticks * 1000 / os.sysconf("SC_CLK_TCK"), switches
+
+
+def measure(desktop, conn, argv, idle):
+    start = time.perf_counter()
+    process = subprocess.Popen(argv, env=desktop.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = None
+    while window is None:
+        window = find_window(conn, process.pid)
+        if process.poll() is not None:
+            raise RuntimeError(f"{argv[0]} ended early")
+    mapped = time.perf_counter() - start
+    while not painted(window):
+        time.sleep(0.0005)
+    paint = time.perf_counter() - start
+    time.sleep(1)
+    rss, pss = memory(process.pid)
+    libs = libraries(process.pid)
+    result = {"mapped": mapped * 1000, "painted": paint * 1000, "rss": rss, "pss": pss,
+              "libs": libs}
+    if idle:
+        cpu0, sw0 = cpu_and_switches(process.pid)
+        time.sleep(10)
+        cpu1, sw1 = cpu_and_switches(process.pid)
+        result.update(idle_cpu=cpu1 - cpu0, idle_switches=sw1 - sw0)
+    process.terminate()
+    process.wait(timeout=10)
+    return result
+
+
+def main():
+    rounds, idle_rounds = int(sys.argv[1]), int(sys.argv[2])
+    programs = [arg.split("=", 1) for arg in sys.argv[3:]]
+    results = {name: [] for name, _ in programs}
+    with Desktop(accessibility=False) as desktop:
+        conn = xdisplay.Display(desktop.env["DISPLAY"])
+        for round_number in range(WARMUP + rounds):
+            for name, command in programs:
+                counted = round_number >= WARMUP
+                sample = measure(desktop, conn, command.split(),
+                                 idle=counted and round_number - WARMUP < idle_rounds)
+                if counted:
+                    results[name].append(sample)
+            print(f"round {round_number + 1 - WARMUP} of {rounds}"
+                  if round_number >= WARMUP else "warm-up", file=sys.stderr, flush=True)
+    report(programs, results)
+
+
+def spread(values, unit, digits=1):
+    return (f"{statistics.median(values):.{digits}f} {unit} "
+            f"({min(values):.{digits}f}–{max(values):.{digits}f})")
+
+
+def report(programs, results):
+    names = [name for name, _ in programs]
+    print(f"| program | exec → mapped | exec → painted | RSS after 1 s | PSS after 1 s "
+          f"| libraries | idle CPU over 10 s | idle context switches over 10 s |")
+    print("| --- | --- | --- | --- | --- | --- | --- | --- |")
+    for name in names:
+        rows = results[name]
+        idle = [r for r in rows if "idle_cpu" in r]
+        print(f"| {name} | {spread([r['mapped'] for r in rows], 'ms')} "
+              f"| {spread([r['painted'] for r in rows], 'ms')} "
+              f"| {spread([r['rss'] for r in rows], 'MiB')} "
+              f"| {spread([r['pss'] for r in rows], 'MiB')} "
+              f"| {statistics.median(r['libs'] for r in rows):.0f} "
+              f"| {spread([r['idle_cpu'] for r in idle], 'ms', 0) if idle else '-'} "
+              f"| {spread([r['idle_switches'] for r in idle], '', 0) if idle else '-'} |")
+    first = names[0]
+    print()
+    for other in names[1:]:
+        paint = [a["painted"] / b["painted"] for a, b in zip(results[first], results[other])]
+        rss = [a["rss"] / b["rss"] for a, b in zip(results[first], results[other])]
+        print(f"- {first} / {other}, per round: painted {spread(paint, '×', 2)}, "
+              f"RSS {spread(rss, '×', 2)}")
+
+
+if __name__ == "__main__":
+    main()
