@@ -33,14 +33,19 @@ def wait_for(predicate, timeout=10.0, interval=0.02, what="condition"):
 
 
 class Desktop:
-    """Xvfb, a session bus, the accessibility bus and openbox; use it as a context manager."""
+    """Xvfb, a session bus, the accessibility bus and openbox; use it as a context manager.
+
+    To share one desktop among all the tests of a module:
+        desktop = Desktop()
+        setUpModule, tearDownModule = desktop.__enter__, desktop.close
+    """
 
     def __init__(self, width=1024, height=768, accessibility=True):
         self.size = (width, height)
         self.with_accessibility = accessibility
         self.processes = []
         self.accessibility_bus = None
-        self.dir = tempfile.mkdtemp(prefix="pelmaro-e2e-")
+        self.dir = None
         self.env = {}
 
     # -- start-up -------------------------------------------------------------------------
@@ -62,6 +67,7 @@ class Desktop:
         return process
 
     def _start(self):
+        self.dir = tempfile.mkdtemp(prefix="pelmaro-e2e-")
         home = os.path.join(self.dir, "home")
         runtime = os.path.join(self.dir, "runtime")
         os.makedirs(home)
@@ -155,6 +161,8 @@ class Desktop:
         return result.stdout
 
     def close(self):
+        if self.dir is None:
+            return
         for process in reversed(self.processes):
             if process.poll() is None:
                 try:
@@ -170,6 +178,7 @@ class Desktop:
         self._end_strays()
         self.processes.clear()
         shutil.rmtree(self.dir, ignore_errors=True)
+        self.dir = None
 
     def _end_strays(self):
         """Bus-activated helpers are re-parented away from us; they carry the session marker."""

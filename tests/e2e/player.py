@@ -21,12 +21,18 @@ STARTUP = ["6", "13", "9", "8", "7", "15", "12", "3", "2", "5", "14", "10", "4",
 SOLVED = [str(n) for n in range(1, 16)] + [""]
 
 _pyatspi = None
+_pyatspi_bus = None
 
 
 def atspi(desktop):
-    """pyatspi, imported once the buses of `desktop` are known (it reads them at import)."""
-    global _pyatspi
+    """pyatspi, imported once the buses of `desktop` are known (it reads them at import and
+    cannot be pointed elsewhere later), so one test process reads one desktop: ctest runs each
+    group of cases in a process of its own."""
+    global _pyatspi, _pyatspi_bus
+    if _pyatspi is not None and _pyatspi_bus != desktop.accessibility_bus:
+        raise RuntimeError("pyatspi is bound to another desktop; run one test module a process")
     if _pyatspi is None:
+        _pyatspi_bus = desktop.accessibility_bus
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
         os.environ["AT_SPI_BUS_ADDRESS"] = desktop.accessibility_bus
         os.environ["DISPLAY"] = desktop.env["DISPLAY"]
@@ -281,7 +287,9 @@ class Game:
         self.desktop.x("xdotool", *[str(a) for a in args], check=True)
 
     def click_at(self, x, y, button=1):
-        self.xdotool("mousemove", "--sync", x, y, "click", "--delay", 0, button)
+        # No --sync: it waits for a pointer motion that never comes when the pointer is already
+        # there. XTest events reach the server in order, so the click lands where it moved to.
+        self.xdotool("mousemove", x, y, "click", "--delay", 0, button)
 
     def activate(self):
         self.xdotool("windowactivate", "--sync", int(self.window, 16))

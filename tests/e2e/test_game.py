@@ -8,17 +8,8 @@ import unittest
 from desktop import Desktop, wait_for
 from player import BINARY, SOLVED, STARTUP, Game, predict, solve
 
-desktop = None
-
-
-def setUpModule():
-    global desktop
-    desktop = Desktop()
-    desktop.__enter__()
-
-
-def tearDownModule():
-    desktop.close()
+desktop = Desktop()
+setUpModule, tearDownModule = desktop.__enter__, desktop.close
 
 
 class StartUp(unittest.TestCase):
