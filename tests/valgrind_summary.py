@@ -8,10 +8,14 @@ program, logs = sys.argv[1], sys.argv[2:]
 errors = 0
 ours = []
 definitely = 0
+incomplete = []
 for path in logs:
     text = open(path, encoding="utf-8", errors="replace").read()
     match = re.search(r"ERROR SUMMARY: (\d+) errors", text)
-    errors += int(match.group(1)) if match else 0
+    if not match:
+        incomplete.append(path)  # the run was killed before memcheck could sum up
+        continue
+    errors += int(match.group(1))
     match = re.search(r"definitely lost: ([\d,]+) bytes", text)
     definitely += int(match.group(1).replace(",", "")) if match else 0
     for record in re.split(r"\n==\d+== \n", text):
@@ -21,4 +25,6 @@ print(f"{len(logs)} runs under memcheck: {errors} errors, {definitely} bytes def
       f"in all, {len(ours)} lost blocks allocated through {program}")
 for record in ours:
     print(record)
-sys.exit(1 if errors or ours else 0)
+for path in incomplete:
+    print(f"{path}: no summary, the run did not end normally")
+sys.exit(1 if errors or ours or incomplete else 0)

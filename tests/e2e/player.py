@@ -10,7 +10,7 @@ import shlex
 import subprocess
 import time
 
-from desktop import wait_for
+from desktop import SLOWNESS, wait_for
 
 BINARY = os.environ.get("PELMARO_BINARY", "pelmaro")
 # A command to run the program under, such as valgrind.
@@ -145,8 +145,14 @@ class Game:
         return self
 
     def __exit__(self, *exc):
+        # Asked to stop, the program ends cleanly (and a tool it runs under reports in full);
+        # killed only if it does not.
         if self.process.poll() is None:
-            self.process.kill()
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10 * SLOWNESS)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
         self.wait_exit()
 
     def wait_exit(self, timeout=120):
