@@ -25,6 +25,12 @@ int qtArgc = 1;
 std::string programPath;
 char *qtArgv[] = {nullptr, nullptr};
 
+/// The program file's name, to begin its own messages with.
+std::string programName()
+{
+    return programPath.substr(programPath.rfind('/') + 1);
+}
+
 /// Holds back Qt's own messages while the display is opened. If the platform cannot start, Qt
 /// ends with a fatal message and abort(); the player gets one clear line and status 1 instead
 /// of several lines of plug-in details and a core dump.
@@ -33,7 +39,7 @@ void startupMessages(
 {
     if (type != QtFatalMsg)
         return;
-    const std::string name = programPath.substr(programPath.rfind('/') + 1);
+    const std::string name = programName();
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty())
         std::fprintf(stderr, "%s: cannot start: no display (DISPLAY is not set)\n", name.c_str());
@@ -53,8 +59,7 @@ QtMessageHandler qtDefaultMessages = nullptr;
 void runningMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.startsWith(QLatin1String("The X11 connection broke"))) {
-        const std::string name = programPath.substr(programPath.rfind('/') + 1);
-        std::fprintf(stderr, "%s: lost the connection to the display\n", name.c_str());
+        std::fprintf(stderr, "%s: lost the connection to the display\n", programName().c_str());
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }
