@@ -86,7 +86,6 @@ def solve(captions):
     while state != start:
         state, clicked, _ = came[state]
         clicks.append(clicked)
-        state = state
     clicks.reverse()
     return clicks
 

@@ -6,7 +6,7 @@ import time
 import unittest
 
 from desktop import Desktop, wait_for
-from player import BINARY, SOLVED, STARTUP, Game, predict, solve
+from player import BINARY, SOLVED, STARTUP, Game, Rect, predict, solve
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -39,7 +39,7 @@ class StartUp(unittest.TestCase):
             for index, tile in enumerate(game.tiles(), start=1):
                 column, row = (index - 1) % 4 + 1, (index - 1) // 4 + 1
                 self.assertEqual(game.extents(tile),
-                                 type(origin)(origin.x + 23 * column, origin.y + 22 * row, 23, 22))
+                                 Rect(origin.x + 23 * column, origin.y + 22 * row, 23, 22))
 
 
     def test_a_144_dpi_screen_scales_the_picture_and_label_but_not_the_tiles(self):
