@@ -4,6 +4,8 @@
 #   scripts/deps.sh test    - the above, plus GoogleTest, the linters, clang for fuzzing, valgrind,
 #                             the packaging tools, and the private desktop
 #                             the end-to-end tests play on (Xvfb, openbox, AT-SPI, xdotool)
+#   scripts/deps.sh bench   - the test set, plus the benchmark's peer and what the floor and
+#                             the screen reading need
 set -euo pipefail
 
 build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
@@ -11,11 +13,13 @@ test=(libgtest-dev clang-format clang-tidy clang libclang-rt-14-dev
       xvfb x11-utils xdotool openbox dbus-daemon dbus-bin at-spi2-core
       python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick
       desktop-file-utils appstream dpkg-dev valgrind)
+bench=(sgt-puzzles python3-xlib libx11-dev gcc)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
     test) wanted=("${build[@]}" "${test[@]}") ;;
-    *) echo "usage: $0 build|test" >&2; exit 2 ;;
+    bench) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
+    *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
