@@ -5,10 +5,14 @@ with openbox. For each start: wall time from exec to the top-level window being 
 its first paint (the client area read back with XGetImage until it shows the program's own
 drawing: at least four distinct colours); RSS and PSS one second after the paint; shared
 libraries mapped. In some rounds also CPU time and context switches over 10 s of idleness.
+The watcher sleeps between X events (the root window's client list changing, damage to the
+program's window) instead of polling, so that it does not compete for the CPU with the start
+it is timing.
 Usage: startup.py ROUNDS IDLE_ROUNDS NAME=COMMAND...
 """
 
 import os
+import select
 import statistics
 import subprocess
 import sys
@@ -18,8 +22,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e")
 from desktop import Desktop  # noqa: E402
 
 from Xlib import X, display as xdisplay, error as xerror  # noqa: E402
+from Xlib.ext import damage  # noqa: E402
 
 WARMUP = 2
+# Checked again after this long without an event, in case one was missed.
+RECHECK_SECONDS = 0.005
 
 
 def find_window(conn, pid):
@@ -30,11 +37,26 @@ def find_window(conn, pid):
         window = conn.create_resource_object("window", wid)
         try:
             prop = window.get_full_property(pid_atom, X.AnyPropertyType)
-            if prop and prop.value[0] == pid and window.get_attributes().map_state == X.IsViewable:
+            if not prop or prop.value[0] != pid:
+                continue
+            if window.get_attributes().map_state == X.IsViewable:
                 return window
+            # Managed but not mapped yet: have its MapNotify wake the watcher.
+            window.change_attributes(event_mask=X.StructureNotifyMask)
         except xerror.XError:
             continue
     return None
+
+
+def wait_for_events(conn):
+    """Sleeps until the X server reports something (or RECHECK_SECONDS pass), then drops the
+    events: the caller looks at the windows again either way."""
+    if not conn.pending_events():
+        select.select([conn.fileno()], [], [], RECHECK_SECONDS)
+    while conn.pending_events():
+        event = conn.next_event()
+        if event.type == conn.extension_event.DamageNotify:
+            conn.damage_subtract(event.damage)
 
 
 def painted(window):
@@ -81,14 +103,17 @@ def measure(desktop, conn, argv, idle):
     start = time.perf_counter()
     process = subprocess.Popen(argv, env=desktop.env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    window = None
+    window = find_window(conn, process.pid)
     while window is None:
-        window = find_window(conn, process.pid)
         if process.poll() is not None:
             raise RuntimeError(f"{argv[0]} ended early")
+        wait_for_events(conn)
+        window = find_window(conn, process.pid)
     mapped = time.perf_counter() - start
+    window.damage_create(damage.DamageReportNonEmpty)
+    conn.sync()
     while not painted(window):
-        time.sleep(0.0005)
+        wait_for_events(conn)
     paint = time.perf_counter() - start
     time.sleep(1)
     rss, pss = memory(process.pid)
@@ -111,6 +136,9 @@ def main():
     results = {name: [] for name, _ in programs}
     with Desktop(accessibility=False) as desktop:
         conn = xdisplay.Display(desktop.env["DISPLAY"])
+        conn.damage_query_version()
+        # New clients appear in the root window's _NET_CLIENT_LIST.
+        conn.screen().root.change_attributes(event_mask=X.PropertyChangeMask)
         for round_number in range(WARMUP + rounds):
             for name, command in programs:
                 counted = round_number >= WARMUP
@@ -124,7 +152,8 @@ def main():
 
 
 def spread(values, unit, digits=1):
-    return (f"{statistics.median(values):.{digits}f} {unit} "
+    unit = f" {unit}" if unit else ""
+    return (f"{statistics.median(values):.{digits}f}{unit} "
             f"({min(values):.{digits}f}–{max(values):.{digits}f})")
 
 
