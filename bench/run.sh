@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Measures pelmaro's start-up, memory and idleness against its peer (sgt-puzzles' fifteen)
-# and the floor (a raw Xlib window), interleaved on one private X desktop.
+# Measures pelmaro's start-up, memory and idleness against its peer (sgt-puzzles' fifteen),
+# the floor (a raw Xlib window) and the same floor drawn through Qt, interleaved on one
+# private X desktop.
 #   bench/run.sh [ROUNDS] [IDLE_ROUNDS]     (defaults: 15 counted rounds, 3 of them idle)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh bench
 
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
-mkdir -p build/bench
-gcc -O2 -o build/bench/floor bench/floor.c -lX11
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
 
+build="$PWD/build/bench"
 /usr/bin/python3 bench/startup.py "${1:-15}" "${2:-3}" \
-    pelmaro="$PWD/build/release/pelmaro" \
+    pelmaro="$build/pelmaro" \
     sgt-fifteen=/usr/games/sgt-fifteen \
-    floor="$PWD/build/bench/floor"
+    floor="$build/bench/floor" \
+    qt-floor="$build/bench/qt-floor"
