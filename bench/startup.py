@@ -48,15 +48,16 @@ def find_window(conn, pid):
     return None
 
 
-def wait_for_events(conn):
+def wait_for_events(conn, watched_damage=None):
     """Sleeps until the X server reports something (or RECHECK_SECONDS pass), then drops the
-    events: the caller looks at the windows again either way."""
+    events: the caller looks at the windows again either way. Damage is reported once until
+    it is subtracted, so the watched damage is re-armed."""
     if not conn.pending_events():
         select.select([conn.fileno()], [], [], RECHECK_SECONDS)
     while conn.pending_events():
         event = conn.next_event()
-        if event.type == conn.extension_event.DamageNotify:
-            conn.damage_subtract(event.damage)
+        if event.type == conn.extension_event.DamageNotify and event.damage == watched_damage:
+            conn.damage_subtract(watched_damage)
 
 
 def painted(window):
@@ -110,11 +111,14 @@ def measure(desktop, conn, argv, idle):
         wait_for_events(conn)
         window = find_window(conn, process.pid)
     mapped = time.perf_counter() - start
-    window.damage_create(damage.DamageReportNonEmpty)
+    watched = window.damage_create(damage.DamageReportNonEmpty)
     conn.sync()
     while not painted(window):
-        wait_for_events(conn)
+        wait_for_events(conn, watched)
     paint = time.perf_counter() - start
+    # Gone before the window is, so that no late report names a damage the server has freed.
+    conn.damage_destroy(watched)
+    conn.sync()
     time.sleep(1)
     rss, pss = memory(process.pid)
     libs = libraries(process.pid)
@@ -159,8 +163,8 @@ def spread(values, unit, digits=1):
 
 def report(programs, results):
     names = [name for name, _ in programs]
-    print(f"| program | exec → mapped | exec → painted | RSS after 1 s | PSS after 1 s "
-          f"| libraries | idle CPU over 10 s | idle context switches over 10 s |")
+    print("| program | exec → mapped | exec → painted | RSS after 1 s | PSS after 1 s "
+          "| libraries | idle CPU over 10 s | idle context switches over 10 s |")
     print("| --- | --- | --- | --- | --- | --- | --- | --- |")
     for name in names:
         rows = results[name]
