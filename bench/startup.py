@@ -114,6 +114,8 @@ def measure(desktop, conn, argv, idle):
     watched = window.damage_create(damage.DamageReportNonEmpty)
     conn.sync()
     while not painted(window):
+        if process.poll() is not None:
+            raise RuntimeError(f"{argv[0]} ended before its first paint")
         wait_for_events(conn, watched)
     paint = time.perf_counter() - start
     # Gone before the window is, so that no late report names a damage the server has freed.
