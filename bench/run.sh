@@ -12,7 +12,7 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 
 build="$PWD/build/bench"
-/usr/bin/python3 bench/startup.py "${1:-15}" "${2:-3}" \
+/usr/bin/python3 -B bench/startup.py "${1:-15}" "${2:-3}" \
     pelmaro="$build/pelmaro" \
     sgt-fifteen=/usr/games/sgt-fifteen \
     floor="$build/bench/floor" \

@@ -14,8 +14,8 @@ export PELMARO_SLOWNESS=20
 export PELMARO_LAUNCHER="valgrind --tool=memcheck --leak-check=full \
 --errors-for-leak-kinds=definite --num-callers=40 --suppressions=$here/valgrind.supp \
 --log-file=$logs/memcheck.%p.log"
-(cd "$here/e2e" && /usr/bin/python3 -W ignore -m unittest -v \
+(cd "$here/e2e" && /usr/bin/python3 -B -W ignore -m unittest -v \
     test_game.Winning test_game.Menu.test_new_game_by_mouse_and_by_mnemonics \
     test_game.Menu.test_exit_by_mouse)
 
-exec /usr/bin/python3 "$here/valgrind_summary.py" "$binary" "$logs"/memcheck.*.log
+exec /usr/bin/python3 -B "$here/valgrind_summary.py" "$binary" "$logs"/memcheck.*.log

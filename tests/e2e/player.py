@@ -8,6 +8,7 @@ import os
 import re
 import shlex
 import subprocess
+import tempfile
 import time
 
 from desktop import SLOWNESS, wait_for
@@ -15,7 +16,9 @@ from desktop import SLOWNESS, wait_for
 BINARY = os.environ.get("PELMARO_BINARY", "pelmaro")
 # A command to run the program under, such as valgrind.
 LAUNCHER = shlex.split(os.environ.get("PELMARO_LAUNCHER", ""))
-ARTIFACTS = os.environ.get("PELMARO_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts"))
+# Screenshots go where the build asks, or to the temporary folder: never into the sources.
+ARTIFACTS = os.environ.get("PELMARO_ARTIFACTS") or os.path.join(tempfile.gettempdir(),
+                                                                "pelmaro-e2e-artifacts")
 
 STARTUP = ["6", "13", "9", "8", "7", "15", "12", "3", "2", "5", "14", "10", "4", "1", "11", ""]
 SOLVED = [str(n) for n in range(1, 16)] + [""]

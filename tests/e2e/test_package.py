@@ -1,26 +1,55 @@
-"""Installing pelmaro as a player would: the installed desktop files validate, the Debian
-package installs, starts from PATH and shows its window, and removing it leaves nothing."""
+"""Installing pelmaro as a player would, and the package as a Debian maintainer first looks at
+it: the installed desktop files validate; the package, built twice from the same sources in
+two folders at two times, is the same to the byte, passes lintian, is hardened and carries no
+RUNPATH; it installs, starts from its launcher, and removing it leaves nothing."""
 
 import glob
 import os
+import re
+import shlex
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 
 from desktop import Desktop
 from player import Game
 
 BUILD = os.environ.get("PELMARO_BUILD_DIR", "")
+SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 APP_ID = "org.pelmaro.Pelmaro"
+PROGRAM = "usr/games/pelmaro"
 
 
 def run(*argv, **kwargs):
-    return subprocess.run(list(argv), capture_output=True, text=True, timeout=600,
+    return subprocess.run(list(argv), capture_output=True, text=True, timeout=900,
                           stdin=subprocess.DEVNULL, **kwargs)
 
 
-@unittest.skipUnless(BUILD, "PELMARO_BUILD_DIR names the build to package")
+def copy_sources(destination):
+    """The project as it stands in this checkout, uncommitted changes included, with its
+    history (the package takes its timestamps from the last commit)."""
+    listed = run("git", "ls-files", "-z", "--cached", "--others", "--exclude-standard",
+                 cwd=SOURCE).stdout
+    os.makedirs(destination)
+    for name in filter(None, listed.split("\0")):
+        if os.path.isfile(os.path.join(SOURCE, name)):
+            os.makedirs(os.path.join(destination, os.path.dirname(name)), exist_ok=True)
+            shutil.copy2(os.path.join(SOURCE, name), os.path.join(destination, name))
+    shutil.copytree(os.path.join(SOURCE, ".git"), os.path.join(destination, ".git"))
+
+
+def build_package(folder):
+    result = run(os.path.join(folder, "scripts", "package.sh"), cwd=folder)
+    if result.returncode != 0:
+        raise AssertionError(f"scripts/package.sh failed in {folder}:\n"
+                             f"{result.stdout[-3000:]}{result.stderr[-3000:]}")
+    [deb] = glob.glob(os.path.join(folder, "build", "package", "deb", "pelmaro_*.deb"))
+    return deb
+
+
+@unittest.skipUnless(BUILD, "PELMARO_BUILD_DIR names the build to install")
 class Install(unittest.TestCase):
     def test_installed_files_validate(self):
         with tempfile.TemporaryDirectory() as prefix:
@@ -31,14 +60,18 @@ class Install(unittest.TestCase):
                                for path in glob.glob(prefix + "/**", recursive=True)
                                if os.path.isfile(path))
             print("\n".join(installed))
-            expected = {"usr/bin/pelmaro", f"usr/share/applications/{APP_ID}.desktop",
-                        f"usr/share/metainfo/{APP_ID}.metainfo.xml", "usr/share/man/man6/pelmaro.6",
+            expected = {PROGRAM, f"usr/share/applications/{APP_ID}.desktop",
+                        f"usr/share/metainfo/{APP_ID}.metainfo.xml",
+                        "usr/share/man/man6/pelmaro.6.gz", "usr/share/doc/pelmaro/changelog.gz",
                         f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg"}
             expected |= {f"usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png"
                          for s in (16, 32, 48, 64, 128, 256)}
             self.assertLessEqual(expected, set(installed))
 
             desktop_file = os.path.join(share, "applications", f"{APP_ID}.desktop")
+            with open(desktop_file) as entry:
+                # The launcher follows the program to wherever the prefix put it.
+                self.assertIn(f"Exec={prefix}/{PROGRAM}\n", entry.read())
             result = run("desktop-file-validate", desktop_file)
             print("desktop-file-validate:", (result.stdout + result.stderr) or "no errors")
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
@@ -48,41 +81,92 @@ class Install(unittest.TestCase):
             print("appstreamcli:", result.stdout + result.stderr)
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
-    @unittest.skipUnless(os.geteuid() == 0, "installing a package needs root")
-    def test_the_package_installs_runs_and_removes_cleanly(self):
-        out = tempfile.mkdtemp(prefix="pelmaro-deb-")
-        try:
-            result = run("cpack", "-G", "DEB", "-B", out, cwd=BUILD)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-            [deb] = glob.glob(os.path.join(out, "pelmaro_*.deb"))
-            fields = run("dpkg-deb", "-f", deb, "Section", "Depends", "Maintainer").stdout
-            print(fields)
-            self.assertIn("Section: games", fields)
-            self.assertIn("libqt6widgets6", fields)
+            result = run("man", "--warnings", "-l", os.path.join(share, "man", "man6",
+                                                              "pelmaro.6.gz"))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.stderr, "")
+            self.assertIn("sliding-tile puzzle", re.sub(".\b", "", result.stdout))
 
-            env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-            result = run("apt-get", "install", "-y", "--no-install-recommends", deb, env=env)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-            files = [path for path in run("dpkg", "-L", "pelmaro").stdout.split()
-                     if os.path.isfile(path)]
-            try:
-                self.assertEqual(shutil.which("pelmaro"), "/usr/bin/pelmaro")
-                with Desktop() as desktop, Game(desktop, binary="pelmaro",
-                                                accessible=False) as game:
-                    wm_class = game.xprop("WM_CLASS")
-                    self.assertIn('"pelmaro"', wm_class)
-                    game.keys("alt+F4")
-                    self.assertEqual(game.wait_exit(), 0)
-                with open(f"/usr/share/applications/{APP_ID}.desktop") as entry:
-                    self.assertIn("StartupWMClass=pelmaro\n", entry.read())
-            finally:
-                result = run("apt-get", "remove", "-y", "--purge", "pelmaro", env=env)
-                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-            self.assertTrue(files)
-            self.assertEqual([path for path in files if os.path.exists(path)], [])
-            self.assertNotIn("ii  pelmaro", run("dpkg", "-l", "pelmaro").stdout)
+
+class DebianPackage(unittest.TestCase):
+    """One package built by scripts/package.sh in a folder of its own, and a second built the
+    same way later in another folder, at another depth."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="pelmaro-deb-")
+        first = os.path.join(cls.dir, "one", "pelmaro")
+        second = os.path.join(cls.dir, "a-second-build", "somewhere", "else", "pelmaro-src")
+        copy_sources(first)
+        cls.deb = build_package(first)
+        time.sleep(1.5)  # so that anything stamped with the build's time would differ
+        copy_sources(second)
+        cls.second_deb = build_package(second)
+        cls.unpacked = os.path.join(cls.dir, "unpacked")
+        run("dpkg-deb", "-x", cls.deb, cls.unpacked)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir, ignore_errors=True)
+
+    def test_two_builds_in_two_folders_are_the_same_to_the_byte(self):
+        with open(self.deb, "rb") as one, open(self.second_deb, "rb") as two:
+            self.assertTrue(one.read() == two.read(),
+                            f"{self.deb} and {self.second_deb} differ")
+
+    def test_lintian_finds_nothing_even_pedantic(self):
+        result = run("lintian", "-I", "--pedantic", self.deb)
+        print("lintian:", result.stdout or "nothing to report", result.stderr)
+        tags = [line for line in result.stdout.splitlines() if re.match(r"^[EWIPXO]: ", line)]
+        self.assertEqual(tags, [])
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_the_program_has_no_runpath_and_is_hardened(self):
+        program = os.path.join(self.unpacked, PROGRAM)
+        dynamic = run("readelf", "--dynamic", program).stdout
+        self.assertNotIn("RPATH", dynamic)
+        self.assertNotIn("RUNPATH", dynamic)
+        self.assertIn("BIND_NOW", dynamic)
+        sections = run("readelf", "--section-headers", "--wide", program).stdout
+        self.assertNotIn(".comment", sections)
+        self.assertNotIn(".symtab", sections, "not stripped")
+        # Debian 12's own start files (glibc's crt*.o) carry no IBT/SHSTK note, so no program
+        # linked on it can show control-flow protection; every other check must pass.
+        result = run("hardening-check", "--nocfprotection", program)
+        print(result.stdout)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    @unittest.skipUnless(os.geteuid() == 0, "installing a package needs root")
+    def test_installs_starts_from_its_launcher_and_removes_cleanly(self):
+        fields = run("dpkg-deb", "-f", self.deb, "Section", "Depends", "Maintainer").stdout
+        print(fields)
+        self.assertIn("Section: games", fields)
+        self.assertIn("libqt6widgets6", fields)
+
+        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        result = run("apt-get", "install", "-y", "--no-install-recommends", self.deb, env=env)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        files = [path for path in run("dpkg", "-L", "pelmaro").stdout.split()
+                 if os.path.isfile(path)]
+        try:
+            self.assertIn(f"/{PROGRAM}", files)
+            with open(f"/usr/share/applications/{APP_ID}.desktop") as entry:
+                launcher = entry.read()
+            self.assertIn("StartupWMClass=pelmaro\n", launcher)
+            [command] = re.findall(r"^Exec=(.*)$", launcher, re.MULTILINE)
+            self.assertEqual(shlex.split(command), [f"/{PROGRAM}"])
+            with Desktop() as desktop, Game(desktop, binary=shlex.split(command)[0],
+                                            accessible=False) as game:
+                wm_class = game.xprop("WM_CLASS")
+                self.assertIn('"pelmaro"', wm_class)
+                game.keys("alt+F4")
+                self.assertEqual(game.wait_exit(), 0)
         finally:
-            shutil.rmtree(out, ignore_errors=True)
+            result = run("apt-get", "remove", "-y", "--purge", "pelmaro", env=env)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertTrue(files)
+        self.assertEqual([path for path in files if os.path.exists(path)], [])
+        self.assertNotIn("ii  pelmaro", run("dpkg", "-l", "pelmaro").stdout)
 
 
 if __name__ == "__main__":
