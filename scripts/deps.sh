@@ -2,15 +2,17 @@
 # Installs the Debian packages that a task needs, and only those that are missing.
 #   scripts/deps.sh build   - compiler, CMake, Ninja, Qt 6 Widgets, the window font
 #   scripts/deps.sh test    - the above, plus GoogleTest, the linters, clang for fuzzing, valgrind,
-#                             the packaging tools and Debian's package checks, and the private desktop
-#                             the end-to-end tests play on (Xvfb, openbox, AT-SPI, xdotool)
+#                             the packaging tools and Debian's package checks, and the private
+#                             desktops the end-to-end tests play on (Xvfb, four window managers,
+#                             AT-SPI, xdotool)
 #   scripts/deps.sh bench   - the test set, plus the benchmark's peer and what the floor and
 #                             the screen reading need
 set -euo pipefail
 
 build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
 test=(libgtest-dev clang-format clang-tidy clang libclang-rt-14-dev
-      xvfb x11-utils xdotool openbox dbus-daemon dbus-bin at-spi2-core
+      xvfb x11-utils x11-xserver-utils xdotool openbox icewm xfwm4 metacity
+      dbus-daemon dbus-bin at-spi2-core
       python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick
       desktop-file-utils appstream dpkg-dev valgrind lintian devscripts man-db)
 bench=(sgt-puzzles python3-xlib libx11-dev gcc)

@@ -1,8 +1,9 @@
 """A private desktop for driving the real program as a player would.
 
-Xvfb with openbox for real window frames, a private session bus and accessibility bus so
-the window can be read through AT-SPI, and nothing shared with other runs: each session has its
-own display number, HOME and XDG_RUNTIME_DIR, and everything it starts is ended by PID.
+Xvfb with a window manager for real window frames (openbox unless PELMARO_WM names another of
+WINDOW_MANAGERS), a private session bus and accessibility bus so the window can be read through
+AT-SPI, and nothing shared with other runs: each session has its own display number, HOME and
+XDG_RUNTIME_DIR, and everything it starts is ended by PID.
 """
 
 import os
@@ -13,6 +14,15 @@ import tempfile
 import time
 
 SESSION_MARKER = "PELMARO_E2E_SESSION"
+
+# The window managers a player may have, each as it is started on a bare X server.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "icewm": ["icewm"],
+    "xfwm4": ["xfwm4", "--compositor=off"],
+    "metacity": ["metacity", "--replace", "--sm-disable", "--no-composite"],
+}
+WINDOW_MANAGER = os.environ.get("PELMARO_WM", "openbox")
 
 
 # Stretches every wait, for runs under a slow launcher such as valgrind.
@@ -33,16 +43,24 @@ def wait_for(predicate, timeout=10.0, interval=0.02, what="condition"):
 
 
 class Desktop:
-    """Xvfb, a session bus, the accessibility bus and openbox; use it as a context manager.
+    """Xvfb, a session bus, the accessibility bus and a window manager; use it as a context
+    manager.
 
     To share one desktop among all the tests of a module:
         desktop = Desktop()
         setUpModule, tearDownModule = desktop.__enter__, desktop.close
     """
 
-    def __init__(self, width=1024, height=768, accessibility=True):
+    def __init__(self, width=1024, height=768, accessibility=True, wm=None, x_resources=None):
+        """`wm` is a key of WINDOW_MANAGERS (PELMARO_WM or openbox by default);
+        `x_resources` are loaded into the X server's resource database before anything starts
+        (such as "Xft.dpi: 144")."""
         self.size = (width, height)
         self.with_accessibility = accessibility
+        self.wm = wm or WINDOW_MANAGER
+        if self.wm not in WINDOW_MANAGERS:
+            raise ValueError(f"unknown window manager {self.wm!r}")
+        self.x_resources = x_resources
         self.processes = []
         self.accessibility_bus = None
         self.dir = None
@@ -78,6 +96,9 @@ class Desktop:
         base.update(HOME=home, XDG_RUNTIME_DIR=runtime, **{SESSION_MARKER: self.dir})
         self.env = base
         self._start_x()
+        if self.x_resources:
+            subprocess.run(["xrdb", "-merge"], input=self.x_resources, text=True, env=self.env,
+                           check=True)
         bus = os.path.join(self.dir, "bus")
         self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                      f"--address=unix:path={bus}"],
@@ -136,10 +157,10 @@ class Desktop:
         self.accessibility_bus = reply.stdout.strip()
 
     def _start_window_manager(self):
-        self._spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+        self._spawn(WINDOW_MANAGERS[self.wm], stdout=subprocess.DEVNULL,
                     stderr=subprocess.DEVNULL)
-        # openbox announces itself a little before it manages new windows; map probe windows
-        # until one is managed.
+        # A window manager announces itself a little before it manages new windows; map probe
+        # windows until one is managed.
         def managed():
             probe = subprocess.Popen(["xmessage", "-name", "probe", "probe"], env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -149,7 +170,7 @@ class Desktop:
             finally:
                 probe.kill()
                 probe.wait()
-        wait_for(managed, timeout=20, interval=0.1, what="openbox to manage windows")
+        wait_for(managed, timeout=20, interval=0.1, what=f"{self.wm} to manage windows")
         wait_for(lambda: "0x" not in self.x("xprop", "-root", "_NET_CLIENT_LIST"),
                  what="the probe window to go")
 

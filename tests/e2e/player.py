@@ -23,6 +23,10 @@ ARTIFACTS = os.environ.get("PELMARO_ARTIFACTS") or os.path.join(tempfile.gettemp
 STARTUP = ["6", "13", "9", "8", "7", "15", "12", "3", "2", "5", "14", "10", "4", "1", "11", ""]
 SOLVED = [str(n) for n in range(1, 16)] + [""]
 
+# Where each window manager's theme, as Debian ships it, puts the close box: its centre from
+# the top right corner of the visible frame (measured on screenshots of each frame).
+CLOSE_BOX = {"openbox": (-11, 10), "icewm": (-17, 15), "xfwm4": (-16, 16), "metacity": (-23, 23)}
+
 _pyatspi = None
 _pyatspi_bus = None
 
@@ -261,23 +265,41 @@ class Game:
         raise LookupError(name)
 
     # -- X ----------------------------------------------------------------------------------
-    def client_geometry(self):
-        info = self.desktop.x("xwininfo", "-id", self.window)
+    def windows(self):
+        """The program's managed top-level windows: the main window and any open box."""
+        return [window for window in self._client_list()
+                if self.desktop.x("xprop", "-id", window, "_NET_WM_PID").strip()
+                .endswith(f"= {self.process.pid}")]
+
+    def box_window(self):
+        """The X window of the open message box."""
+        others = [window for window in self.windows() if window != self.window]
+        return others[0] if len(others) == 1 else None
+
+    def client_geometry(self, window=None):
+        info = self.desktop.x("xwininfo", "-id", window or self.window)
         values = {key: int(value) for key, value in re.findall(
             r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
         return Rect(values["Absolute upper-left X"], values["Absolute upper-left Y"],
                     values["Width"], values["Height"])
 
-    def frame_extents(self):
-        out = self.desktop.x("xprop", "-id", self.window, "_NET_FRAME_EXTENTS")
+    def frame_extents(self, window=None):
+        out = self.desktop.x("xprop", "-id", window or self.window, "_NET_FRAME_EXTENTS")
         numbers = [int(n) for n in re.findall(r"\d+", out.split("=", 1)[-1])]
         return numbers if len(numbers) == 4 else [0, 0, 0, 0]
 
-    def outer_geometry(self):
-        client = self.client_geometry()
-        left, right, top, bottom = self.frame_extents()
+    def outer_geometry(self, window=None):
+        """The window as the player sees it: the client area grown by the frame the window
+        manager announces (the X geometry of a frame may hold invisible resize borders)."""
+        client = self.client_geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
         return Rect(client.x - left, client.y - top, client.width + left + right,
                     client.height + top + bottom)
+
+    def active_window(self):
+        out = self.desktop.x("xprop", "-root", "_NET_ACTIVE_WINDOW")
+        found = re.findall(r"0x[0-9a-f]+", out)
+        return found[0] if found else None
 
     def xprop(self, name):
         return self.desktop.x("xprop", "-id", self.window, name)
@@ -332,6 +354,12 @@ class Game:
             time.sleep(0.02)
         raise AssertionError(f"tile {tile_index} never came into view")
 
+    def click_close_box(self):
+        """Clicks the close box in the main window's frame."""
+        dx, dy = CLOSE_BOX[self.desktop.wm]
+        outer = self.outer_geometry()
+        self.click_at(outer.right + dx, outer.y + dy)
+
     def click_tile(self, index):
         self.scroll_into_view(index)
         x, y = self.extents(self.tiles()[index - 1]).centre
@@ -351,3 +379,14 @@ class Game:
 
     def wait_message_box(self, timeout=5):
         return wait_for(self.message_box, timeout=timeout, what="the message box")
+
+    def play_to_the_win(self, check_each=None):
+        """Plays the start-up arrangement into order and returns the congratulation box.
+        `check_each` is called after every click but the last."""
+        clicks = solve(STARTUP)
+        for index in clicks[:-1]:
+            self.play(index)
+            if check_each:
+                check_each()
+        self.click_tile(clicks[-1])
+        return self.wait_message_box()

@@ -1,24 +1,13 @@
-"""Faults from outside: signals, a closed window behind the message box, a dying X server,
-and arguments the program does not take."""
+"""Faults from outside: signals, a dying X server, and arguments the program does not take."""
 
 import signal
-import time
 import unittest
 
-from desktop import Desktop, wait_for
-from player import SOLVED, STARTUP, Game, solve
+from desktop import Desktop
+from player import STARTUP, Game
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
-
-
-def win(game):
-    """Plays the start-up arrangement to the win and returns with the message box open."""
-    clicks = solve(STARTUP)
-    for index in clicks[:-1]:
-        game.play(index)
-    game.click_tile(clicks[-1])
-    return game.wait_message_box()
 
 
 def assert_clean_exit(test, game, status=0):
@@ -36,26 +25,8 @@ class Signals(unittest.TestCase):
 
     def test_sigterm_while_the_message_box_is_open(self):
         with Game(desktop) as game:
-            win(game)
+            game.play_to_the_win()
             game.process.send_signal(signal.SIGTERM)
-            assert_clean_exit(self, game)
-
-
-class ClosingBehindTheBox(unittest.TestCase):
-    def test_the_close_box_of_the_blocked_window_does_nothing_until_the_box_is_closed(self):
-        with Game(desktop) as game:
-            box = win(game)
-            outer = game.outer_geometry()
-            _, right, top, _ = game.frame_extents()
-            game.click_at(outer.right - right - 8, outer.y + top // 2)
-            time.sleep(0.5)
-            self.assertIsNone(game.process.poll())
-            self.assertIsNotNone(game.message_box())
-            buttons = game._all(box, game.pyatspi.ROLE_PUSH_BUTTON)
-            game.click_at(*game.extents(buttons[0]).centre)
-            wait_for(lambda: game.message_box() is None, what="the box to close")
-            self.assertEqual(game.captions(), SOLVED)
-            game.click_at(outer.right - right - 8, outer.y + top // 2)
             assert_clean_exit(self, game)
 
 

@@ -6,27 +6,13 @@ import time
 import unittest
 
 from desktop import Desktop, wait_for
-from player import BINARY, SOLVED, STARTUP, Game, Rect, predict, solve
+from player import BINARY, SOLVED, STARTUP, Game, Rect, predict
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
 
 
 class StartUp(unittest.TestCase):
-    def test_opens_at_its_place_with_the_fixed_arrangement_and_both_scroll_bars(self):
-        with Game(desktop) as game:
-            outer = game.outer_geometry()
-            self.assertEqual((outer.x, outer.y), (273, 170))
-            self.assertEqual((outer.width, outer.height), (138, 154))
-            self.assertEqual(game.captions(), STARTUP)
-            self.assertEqual(set(game.scroll_bars()), {"horizontal", "vertical"})
-            # The bottom row, with the empty tile 16, is at least partly out of view, and so
-            # are the picture and the label to the right.
-            view = game.viewport()
-            self.assertGreater(game.extents(game.tiles()[15]).bottom, view.bottom)
-            self.assertGreater(game.contents_origin().right, view.right)
-            game.screenshot("start.png")
-
     def test_title_class_and_icon(self):
         with Game(desktop) as game:
             self.assertIn('"pelmaro_ostrev&dunmel"', game.xprop("_NET_WM_NAME"))
@@ -40,7 +26,6 @@ class StartUp(unittest.TestCase):
                 column, row = (index - 1) % 4 + 1, (index - 1) // 4 + 1
                 self.assertEqual(game.extents(tile),
                                  Rect(origin.x + 23 * column, origin.y + 22 * row, 23, 22))
-
 
     def test_a_144_dpi_screen_scales_the_picture_and_label_but_not_the_tiles(self):
         env = {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_FONT_DPI": "144"}
@@ -99,16 +84,9 @@ class Clicks(unittest.TestCase):
 class Winning(unittest.TestCase):
     def test_a_whole_game_to_the_message_and_every_way_to_close_it(self):
         with Game(desktop) as game:
-            clicks = solve(STARTUP)
-            for index in clicks[:-1]:
-                game.play(index)
-                self.assertIsNone(game.message_box())
-            game.click_tile(clicks[-1])
-            box = game.wait_message_box()
+            box = game.play_to_the_win(lambda: self.assertIsNone(game.message_box()))
             self.assertEqual(box.name, "pelmaro")
             self.assertIn("BRAVO Majstore!!!", game.message_text(box))
-            centre = game.extents(box).centre
-            self.assertLessEqual(abs(centre[0] - 512) + abs(centre[1] - 384), 24, centre)
             self.assertEqual(game.captions(), SOLVED)
             game.screenshot("win.png", game.extents(box))
             game.screenshot("won-board.png")
@@ -186,19 +164,6 @@ class Menu(unittest.TestCase):
             wait_for(lambda: self.showing(game, "Izlez"), what="Alt+M to open the menu")
             game.xdotool("key", "i")
             self.assertEqual(game.wait_exit(), 0)
-
-    def test_alt_f4_closes_like_exit(self):
-        with Game(desktop) as game:
-            game.keys("alt+F4")
-            self.assertEqual(game.wait_exit(), 0)
-
-    def test_the_close_box_closes_like_exit(self):
-        with Game(desktop) as game:
-            outer = game.outer_geometry()
-            _, right, top, _ = game.frame_extents()
-            game.click_at(outer.right - right - 8, outer.y + top // 2)
-            self.assertEqual(game.wait_exit(), 0)
-            self.assertNotIn(game.window, game._client_list())
 
 
 class Resizing(unittest.TestCase):

@@ -1,0 +1,87 @@
+"""What depends on the window manager, played under the one PELMARO_WM names (openbox unless
+it names another): the window's place and outer size, its scroll bars at start, the close box
+and Alt+F4, and the congratulation box's place, focus and hold on the window."""
+
+import time
+import unittest
+
+from desktop import Desktop, wait_for
+from player import SOLVED, STARTUP, Game
+
+desktop = Desktop()
+setUpModule, tearDownModule = desktop.__enter__, desktop.close
+
+SCREEN_CENTRE = (512, 384)
+
+
+def assert_clean_exit(test, game):
+    test.assertEqual(game.wait_exit(), 0, game.stderr)
+    test.assertNotIn(game.window, game._client_list())
+
+
+class Window(unittest.TestCase):
+    def test_opens_at_its_place_and_size_with_both_scroll_bars(self):
+        with Game(desktop) as game:
+            outer = game.outer_geometry()
+            self.assertEqual((outer.x, outer.y, outer.width, outer.height),
+                             (273, 170, 138, 154), f"under {desktop.wm}")
+            self.assertEqual(game.captions(), STARTUP)
+            self.assertEqual(set(game.scroll_bars()), {"horizontal", "vertical"})
+            # The bottom row, with the empty tile 16, is at least partly out of view, and so
+            # are the picture and the label to the right.
+            view = game.viewport()
+            self.assertGreater(game.extents(game.tiles()[15]).bottom, view.bottom)
+            self.assertGreater(game.contents_origin().right, view.right)
+            game.screenshot(f"start-{desktop.wm}.png")
+
+    def test_the_close_box_closes_like_exit(self):
+        with Game(desktop) as game:
+            game.click_close_box()
+            assert_clean_exit(self, game)
+
+    def test_alt_f4_closes_like_exit(self):
+        with Game(desktop) as game:
+            game.keys("alt+F4")
+            assert_clean_exit(self, game)
+
+
+class CongratulationBox(unittest.TestCase):
+    def test_is_centred_takes_the_keys_and_holds_the_window_until_closed(self):
+        with Game(desktop) as game:
+            game.play_to_the_win()
+            box = wait_for(game.box_window, what="the box's window")
+            # Where the player sees it: the frame's centre on the screen's, to 2 pixels.
+            wait_for(lambda: game.frame_extents(box) != [0, 0, 0, 0], what="the box's frame")
+            outer = game.outer_geometry(box)
+            centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
+            self.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, (desktop.wm, outer))
+            self.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, (desktop.wm, outer))
+            game.screenshot(f"box-{desktop.wm}.png", outer)
+
+            # The keyboard is the box's: the window manager made it the active window.
+            wait_for(lambda: game.active_window() == box, what="the box to be active")
+
+            # The window behind it takes no click, not even on its close box.
+            view = game.viewport()
+            in_view = [tile for tile in game.tiles() if view.contains(game.extents(tile))]
+            game.click_at(*game.extents(in_view[0]).centre)
+            game.click_close_box()
+            time.sleep(0.5)
+            self.assertIsNone(game.process.poll())
+            self.assertEqual(game.captions(), SOLVED)
+            self.assertIsNotNone(game.message_box())
+
+            # Enter, sent to whatever has the keyboard, closes the box.
+            game.xdotool("key", "--delay", 0, "Return")
+            wait_for(lambda: game.message_box() is None, what="Enter to close the box")
+            wait_for(lambda: game.box_window() is None, what="the box's window to go")
+
+            # Then the window is the player's again.
+            game.play(12)
+            self.assertNotEqual(game.captions(), SOLVED)
+            game.click_close_box()
+            assert_clean_exit(self, game)
+
+
+if __name__ == "__main__":
+    unittest.main()
