@@ -1,9 +1,9 @@
 #include "application.h"
 
+#include "classic_style.h"
 #include "colors.h"
 
 #include <QSocketNotifier>
-#include <QStyleFactory>
 #include <QWidget>
 
 #include <array>
@@ -93,8 +93,12 @@ void applyClassicLook()
     // The menu bar belongs in the window, never in a desktop's global menu; asking for that
     // also spares a D-Bus connection at start-up.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    // QApplication takes the style over and deletes it with itself, which the analyser
+    // cannot see.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+    QApplication::setStyle(new ClassicStyle);
     QApplication::setPalette(classicPalette());
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 Application::Application(int argc, char **argv)

@@ -1,7 +1,8 @@
 #include "speed_button.h"
 
+#include "classic_style.h"
+
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace toolkit {
 
@@ -20,8 +21,7 @@ void TSpeedButton::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     const bool pressed = isDown();
-    const QBrush face = palette().brush(QPalette::Button);
-    qDrawWinButton(&painter, rect(), palette(), pressed, &face);
+    drawBevel(painter, rect(), palette(), pressed, palette().button());
     // A pressed face moves its caption one pixel right and down, as if pushed into the screen.
     const QRect textArea = pressed ? rect().translated(1, 1) : rect();
     painter.setPen(palette().color(QPalette::ButtonText));

@@ -1,0 +1,103 @@
+"""The window on scaled screens, as Qt scales it from the X server's Xft.dpi: the same window
+at 1, 1.25, 1.5 and 2, drawn on whole screen pixels: the line under the menu bar runs across
+the window, the tiles touch without a gap or an overlap, and every tile's bevel is whole."""
+
+import subprocess
+import time
+import unittest
+
+from desktop import Desktop, wait_for
+from player import Game
+
+desktop = Desktop()
+setUpModule, tearDownModule = desktop.__enter__, desktop.close
+
+# Screen scale: the Xft.dpi that asks for it.
+SCALES = {1: 96, 1.25: 120, 1.5: 144, 2: 192}
+
+LIGHT = (0xFF, 0xFF, 0xFF)
+FACE = (0xD4, 0xD0, 0xC8)
+DARK = (0x80, 0x80, 0x80)
+SHADOW = (0x40, 0x40, 0x40)
+
+
+def nearest(value):
+    """Rounds half up, as Qt rounds coordinates to screen pixels."""
+    return int(value + 0.5)
+
+
+class Picture:
+    """A screenshot's pixels, read through ImageMagick as a binary PPM."""
+
+    def __init__(self, path):
+        data = subprocess.run(["convert", path, "ppm:-"], capture_output=True,
+                              check=True).stdout
+        magic, size, depth, self.raw = data.split(b"\n", 3)
+        assert magic == b"P6" and depth == b"255", (magic, depth)
+        self.width, self.height = map(int, size.split())
+
+    def __call__(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.raw[at:at + 3])
+
+    def region(self, x0, y0, x1, y1):
+        """The distinct colours in the pixels [x0, x1) × [y0, y1)."""
+        return {self(x, y) for y in range(y0, y1) for x in range(x0, x1)}
+
+
+class Scales(unittest.TestCase):
+    def set_scale(self, dpi):
+        subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n", text=True,
+                       env=desktop.env, check=True)
+
+    def test_the_window_is_the_same_at_every_scale_on_whole_screen_pixels(self):
+        for scale, dpi in SCALES.items():
+            with self.subTest(scale=scale):
+                self.set_scale(dpi)
+                with Game(desktop) as game:
+                    # Large enough for everything at every scale: no scroll bars.
+                    game.xdotool("windowsize", "--sync", int(game.window, 16), 600, 400)
+                    wait_for(lambda: not game.scroll_bars(), what="the bars to go")  # noqa: B023
+                    time.sleep(0.5)
+                    client = game.client_geometry()
+                    path = game.screenshot(f"scale-{scale}.png", client)
+                    self.check_lines(Picture(path), scale)
+        self.set_scale(96)
+
+    def check_lines(self, picture, scale):
+        line = max(1, nearest(scale))
+
+        # The line under the menu bar: rows of the dark colour across the whole window.
+        rows = [y for y in range(picture.height)
+                if picture.region(0, y, picture.width, y + 1) == {DARK}]
+        self.assertTrue(rows, "no line across the window")
+        self.assertEqual(rows, list(range(rows[0], rows[0] + line)), "the line is not whole")
+        menu_end = rows[-1] + 1
+        [menu_bar] = [h for h in range(10, 100) if nearest(h * scale) == menu_end]
+
+        # Each tile, where Qt puts it: its edges in the window's coordinates, each rounded to
+        # the nearest screen pixel, so that neighbours share their edges.
+        for index in range(1, 17):
+            column, row = (index - 1) % 4 + 1, (index - 1) // 4 + 1
+            x0, x1 = nearest(23 * column * scale), nearest(23 * (column + 1) * scale)
+            y0 = nearest((menu_bar + 22 * row) * scale)
+            y1 = nearest((menu_bar + 22 * (row + 1)) * scale)
+            where = f"tile {index} at {scale}: ({x0}, {y0})–({x1}, {y1})"
+            for depth, (top_left, bottom_right) in enumerate(((LIGHT, SHADOW), (FACE, DARK))):
+                a0, b0 = x0 + depth * line, y0 + depth * line
+                a1, b1 = x1 - depth * line, y1 - depth * line
+                self.assertEqual(picture.region(a0, b1 - line, a1, b1), {bottom_right}, where)
+                self.assertEqual(picture.region(a1 - line, b0, a1, b1), {bottom_right}, where)
+                self.assertEqual(picture.region(a0, b0, a1 - line, b0 + line), {top_left}, where)
+                self.assertEqual(picture.region(a0, b0, a0 + line, b1 - line), {top_left}, where)
+        # And around the grid, the form's own face: nothing spills over its edges.
+        grid = (nearest(23 * scale), nearest((menu_bar + 22) * scale),
+                nearest(115 * scale), nearest((menu_bar + 110) * scale))
+        self.assertEqual(picture.region(grid[0] - 1, grid[1], grid[0], grid[3]), {FACE})
+        self.assertEqual(picture.region(grid[2], grid[1], grid[2] + 1, grid[3]), {FACE})
+        self.assertEqual(picture.region(grid[0], grid[1] - 1, grid[2], grid[1]), {FACE})
+        self.assertEqual(picture.region(grid[0], grid[3], grid[2], grid[3] + 1), {FACE})
+
+
+if __name__ == "__main__":
+    unittest.main()
