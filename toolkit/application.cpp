@@ -19,11 +19,26 @@ namespace toolkit {
 
 namespace {
 
-// Qt keeps a reference to its argument vector for the application's whole life. Only the
-// program's own path is passed on: the program takes no arguments, Qt's included.
+// Qt keeps a reference to its argument vector for the application's whole life. The program
+// takes no arguments, Qt's included: Qt is given the program's path, and the platform to use
+// when the program chooses one.
 int qtArgc = 1;
 std::string programPath;
-char *qtArgv[] = {nullptr, nullptr};
+std::string platformOption = "-platform";
+std::string platform;
+char *qtArgv[] = {nullptr, nullptr, nullptr, nullptr};
+
+/// The platform to use, or none to leave the choice to Qt (and to the player's
+/// QT_QPA_PLATFORM). Where an X display is there, X11, also on a Wayland desktop that offers
+/// one, where Qt itself would choose Wayland: only on X11 does the window manager place the
+/// window at its stored position and the box in the middle of the screen, and frame the window
+/// to its stored outer size. Without an X display, Qt finds the Wayland display.
+std::string preferredPlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return {};
+    return "xcb";
+}
 
 /// The program file's name, to begin its own messages with.
 std::string programName()
@@ -40,12 +55,18 @@ void startupMessages(
     if (type != QtFatalMsg)
         return;
     const std::string name = programName();
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty())
-        std::fprintf(stderr, "%s: cannot start: no display (DISPLAY is not set)\n", name.c_str());
-    else
+    const QByteArray x11 = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    if (!x11.isEmpty())
         std::fprintf(stderr, "%s: cannot start: cannot open display \"%s\"\n", name.c_str(),
-            display.constData());
+            x11.constData());
+    else if (!wayland.isEmpty())
+        std::fprintf(stderr, "%s: cannot start: cannot open Wayland display \"%s\"\n", name.c_str(),
+            wayland.constData());
+    else
+        std::fprintf(stderr,
+            "%s: cannot start: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+            name.c_str());
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
@@ -53,12 +74,13 @@ void startupMessages(
 QtMessageHandler qtDefaultMessages = nullptr;
 
 /// Once running, the one message that matters to the player is the display going away (the X
-/// server ended, the session closed). Qt then reports it and calls exit(), whose clean-up
-/// touches the dead connection again and has Xlib print more and exit a second time. Say it
-/// once, plainly, and end at once; nothing else is left to save.
+/// server or the Wayland compositor ended, the session closed). Qt then reports it and calls
+/// exit(), whose clean-up touches the dead connection again and has Xlib print more and exit a
+/// second time. Say it once, plainly, and end at once; nothing else is left to save.
 void runningMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.startsWith(QLatin1String("The X11 connection broke"))) {
+    if (message.startsWith(QLatin1String("The X11 connection broke"))
+        || message.startsWith(QLatin1String("The Wayland connection broke"))) {
         std::fprintf(stderr, "%s: lost the connection to the display\n", programName().c_str());
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
@@ -105,6 +127,12 @@ Application::Application(int argc, char **argv)
 {
     programPath = argc > 0 && argv[0] ? argv[0] : "pelmaro";
     qtArgv[0] = programPath.data();
+    platform = preferredPlatform();
+    if (!platform.empty()) {
+        qtArgv[1] = platformOption.data();
+        qtArgv[2] = platform.data();
+        qtArgc = 3;
+    }
 
     qtDefaultMessages = qInstallMessageHandler(startupMessages);
     app_ = std::make_unique<QApplication>(qtArgc, qtArgv);

@@ -6,7 +6,9 @@ AT-SPI, and nothing shared with other runs: each session has its own display num
 XDG_RUNTIME_DIR, and everything it starts is ended by PID.
 """
 
+import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -85,29 +87,35 @@ class Desktop:
         return process
 
     def _start(self):
-        self.dir = tempfile.mkdtemp(prefix="pelmaro-e2e-")
-        home = os.path.join(self.dir, "home")
-        runtime = os.path.join(self.dir, "runtime")
-        os.makedirs(home)
-        os.makedirs(runtime, mode=0o700)
-        base = {k: v for k, v in os.environ.items()
-                if k in ("PATH", "LANG", "LC_ALL", "TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS",
-                         "LSAN_OPTIONS")}
-        base.update(HOME=home, XDG_RUNTIME_DIR=runtime, **{SESSION_MARKER: self.dir})
-        self.env = base
+        self._start_private_folders()
         self._start_x()
         if self.x_resources:
             subprocess.run(["xrdb", "-merge"], input=self.x_resources, text=True, env=self.env,
                            check=True)
+        self._start_session_bus()
+        if self.with_accessibility:
+            self._start_accessibility_bus()
+        self._start_window_manager()
+
+    def _start_private_folders(self):
+        self.dir = tempfile.mkdtemp(prefix="pelmaro-e2e-")
+        home = os.path.join(self.dir, "home")
+        self.runtime = os.path.join(self.dir, "runtime")
+        os.makedirs(home)
+        os.makedirs(self.runtime, mode=0o700)
+        base = {k: v for k, v in os.environ.items()
+                if k in ("PATH", "LANG", "LC_ALL", "TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+                         "LSAN_OPTIONS")}
+        base.update(HOME=home, XDG_RUNTIME_DIR=self.runtime, **{SESSION_MARKER: self.dir})
+        self.env = base
+
+    def _start_session_bus(self):
         bus = os.path.join(self.dir, "bus")
         self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                      f"--address=unix:path={bus}"],
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: os.path.exists(bus), what="the session bus")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
-        if self.with_accessibility:
-            self._start_accessibility_bus()
-        self._start_window_manager()
 
     def _start_x(self):
         for display in range(40, 140):
@@ -213,3 +221,50 @@ class Desktop:
                         os.kill(int(pid), signal.SIGKILL)
             except (OSError, ProcessLookupError):
                 pass
+
+
+class WaylandDesktop(Desktop):
+    """GNOME's compositor, mutter, headless on a virtual 1024 × 768 monitor, as Debian 12's
+    default session runs it: a Wayland display and, unless `x11` is false, XWayland beside it
+    (with mutter as its window manager), a private session bus and the accessibility bus.
+    The environment names both displays, as a GNOME on Wayland session does."""
+
+    WAYLAND_DISPLAY = "pelmaro-wayland"
+
+    def __init__(self, x11=True, accessibility=True):
+        super().__init__(accessibility=accessibility)
+        self.wm = "mutter"
+        self.x11 = x11
+        self.compositor = None
+
+    def _start(self):
+        self._start_private_folders()
+        self._start_session_bus()
+        if self.with_accessibility:
+            self._start_accessibility_bus()
+        log_path = os.path.join(self.dir, "mutter.log")
+        argv = ["mutter", "--wayland", "--headless", "--virtual-monitor", "1024x768",
+                f"--wayland-display={self.WAYLAND_DISPLAY}"]
+        if not self.x11:
+            argv.append("--no-x11")
+        with open(log_path, "w") as log:
+            self.compositor = self._spawn(argv, stdout=log, stderr=subprocess.STDOUT)
+        socket = os.path.join(self.runtime, self.WAYLAND_DISPLAY)
+        wait_for(lambda: os.path.exists(socket), timeout=30, what="mutter's Wayland socket")
+        self.env.update(WAYLAND_DISPLAY=self.WAYLAND_DISPLAY, XDG_SESSION_TYPE="wayland",
+                        XDG_CURRENT_DESKTOP="GNOME")
+        if self.x11:
+            self._find_xwayland(log_path)
+
+    def _find_xwayland(self, log_path):
+        """mutter names its X display in its log and keeps the display's key in the runtime
+        folder; it is ready once it answers as a managed desktop."""
+        def display():
+            with open(log_path) as log:
+                found = re.findall(r"Using public X11 display (:\d+)", log.read())
+            auth = glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth.*"))
+            return (found[0], auth[0]) if found and auth else None
+        number, auth = wait_for(display, timeout=30, what="mutter's XWayland display")
+        self.env.update(DISPLAY=number, XAUTHORITY=auth)
+        wait_for(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                 timeout=30, what="mutter to manage XWayland's windows")

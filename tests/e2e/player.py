@@ -42,7 +42,8 @@ def atspi(desktop):
         _pyatspi_bus = desktop.accessibility_bus
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
         os.environ["AT_SPI_BUS_ADDRESS"] = desktop.accessibility_bus
-        os.environ["DISPLAY"] = desktop.env["DISPLAY"]
+        if "DISPLAY" in desktop.env:
+            os.environ["DISPLAY"] = desktop.env["DISPLAY"]
         import pyatspi  # noqa: PLC0415 (must follow the environment above)
         _pyatspi = pyatspi
     return _pyatspi
@@ -128,9 +129,10 @@ class Rect:
 class Game:
     """One run of the program. Use as a context manager; the run is ended on exit."""
 
-    def __init__(self, desktop, env=None, binary=None, args=(), accessible=True):
+    def __init__(self, desktop, env=None, binary=None, args=(), accessible=True, x11=True):
         """`accessible=False` skips the accessibility tree (for a second desktop in one
-        process: pyatspi stays bound to the buses of the first)."""
+        process: pyatspi stays bound to the buses of the first); `x11=False` looks for no X
+        window (the program runs on Wayland)."""
         self.desktop = desktop
         self.pyatspi = atspi(desktop) if accessible else None
         run_env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -141,7 +143,9 @@ class Game:
         self.stderr = ""
         self._tiles = None
         self._viewport = None
-        self.window = wait_for(self._find_window, timeout=120, what="the game window")
+        self.window = None
+        if x11:
+            self.window = wait_for(self._find_window, timeout=120, what="the game window")
         if accessible:
             self.app = wait_for(self._find_application, timeout=120,
                                 what="the accessible application")
@@ -160,6 +164,12 @@ class Game:
             except subprocess.TimeoutExpired:
                 self.process.kill()
         self.wait_exit()
+
+    def platform_plugin(self):
+        """The Qt platform plugin the program has loaded, such as "xcb" or "wayland-generic"."""
+        with open(f"/proc/{self.process.pid}/maps") as maps:
+            found = set(re.findall(r"/platforms/libq([\w-]+)\.so", maps.read()))
+        return found.pop() if len(found) == 1 else sorted(found)
 
     def wait_exit(self, timeout=120):
         """Waits for the program to end; returns its exit status. Its stderr is kept."""

@@ -2,6 +2,7 @@
 
 import os
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -189,26 +190,23 @@ class Resizing(unittest.TestCase):
 
 
 class WithoutADisplay(unittest.TestCase):
-    def run_without(self, env):
-        result = subprocess.run([BINARY], env=env, capture_output=True, text=True, timeout=30,
-                                stdin=subprocess.DEVNULL)
-        return result
+    # (what the environment names, the one line the player reads)
+    CASES = [
+        ({}, "cannot start: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
+        ({"DISPLAY": ":239"}, 'cannot start: cannot open display ":239"'),
+        ({"WAYLAND_DISPLAY": "nowhere"}, 'cannot start: cannot open Wayland display "nowhere"'),
+    ]
 
-    def test_no_display_is_one_clear_line_and_status_1(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY",
-                                                                "QT_QPA_PLATFORM")}
-        result = self.run_without(env)
-        self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr.count("\n"), 1, result.stderr)
-        self.assertIn("no display", result.stderr)
-
-    def test_an_unreachable_display_is_one_clear_line_and_status_1(self):
-        env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
-        env["DISPLAY"] = ":239"
-        result = self.run_without(env)
-        self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr.count("\n"), 1, result.stderr)
-        self.assertIn('cannot open display ":239"', result.stderr)
+    def test_one_clear_line_and_status_1(self):
+        for displays, message in self.CASES:
+            with self.subTest(displays=displays), tempfile.TemporaryDirectory() as runtime:
+                env = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+                env.update(displays, XDG_RUNTIME_DIR=runtime)
+                result = subprocess.run([BINARY], env=env, capture_output=True, text=True,
+                                        timeout=30, stdin=subprocess.DEVNULL)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr, f"pelmaro: {message}\n")
 
 
 if __name__ == "__main__":

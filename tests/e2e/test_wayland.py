@@ -1,0 +1,82 @@
+"""A GNOME on Wayland desktop, as Debian 12 starts by default: headless mutter with XWayland
+beside it, and mutter alone. Where an X display is there the program is an X11 client, placed
+and framed as designed; a platform the player names wins; with Wayland alone it still starts.
+
+Each class is a process of its own under ctest: the accessibility tree is read from one
+desktop a process."""
+
+import signal
+import time
+import unittest
+
+from desktop import WaylandDesktop, wait_for
+from player import STARTUP, Game
+
+SCREEN_CENTRE = (512, 384)
+
+
+class WithXWayland(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = WaylandDesktop(x11=True).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def test_is_an_x11_client_placed_and_framed_as_designed(self):
+        with Game(self.desktop) as game:
+            self.assertEqual(game.platform_plugin(), "xcb")
+            outer = game.outer_geometry()
+            self.assertEqual((outer.x, outer.y, outer.width, outer.height), (273, 170, 138, 154))
+            self.assertEqual(game.captions(), STARTUP)
+
+            game.play_to_the_win()
+            box = wait_for(game.box_window, what="the box's window")
+            wait_for(lambda: game.frame_extents(box) != [0, 0, 0, 0], what="the box's frame")
+            outer = game.outer_geometry(box)
+            centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
+            self.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, outer)
+            self.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, outer)
+            game.screenshot("box-mutter-xwayland.png", outer)
+
+    def test_a_platform_the_player_names_wins(self):
+        with Game(self.desktop, env={"QT_QPA_PLATFORM": "wayland"}, x11=False) as game:
+            self.assertEqual(game.platform_plugin(), "wayland-generic")
+            self.assertEqual(game.captions(), STARTUP)
+            self.assertIsNone(game._find_window())
+
+
+class WaylandAlone(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = WaylandDesktop(x11=False).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def test_starts_as_a_native_client_and_ends_cleanly(self):
+        self.assertNotIn("DISPLAY", self.desktop.env)
+        with Game(self.desktop, x11=False) as game:
+            self.assertEqual(game.platform_plugin(), "wayland-generic")
+            self.assertEqual(game.captions(), STARTUP)
+            self.assertEqual(len(game.tiles()), 16)
+            game.process.send_signal(signal.SIGTERM)
+            self.assertEqual(game.wait_exit(), 0, game.stderr)
+
+    def test_losing_the_compositor_is_one_line_and_a_failure_status(self):
+        with WaylandDesktop(x11=False, accessibility=False) as own:
+            with Game(own, accessible=False, x11=False) as game:
+                wait_for(lambda: game.platform_plugin() == "wayland-generic",
+                         what="the Wayland platform")
+                time.sleep(1.5)  # its window made and shown: nothing tells it from outside
+                own.compositor.kill()
+                own.compositor.wait()
+                self.assertEqual(game.wait_exit(), 1)
+                lines = [line for line in game.stderr.splitlines() if line.strip()]
+                self.assertEqual(lines, ["pelmaro: lost the connection to the display"])
+
+
+if __name__ == "__main__":
+    unittest.main()
