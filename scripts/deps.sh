@@ -4,7 +4,8 @@
 #   scripts/deps.sh test    - the above, plus GoogleTest, the linters, clang for fuzzing, valgrind,
 #                             the packaging tools and Debian's package checks, and the private
 #                             desktops the end-to-end tests play on (Xvfb, four window managers,
-#                             GNOME's compositor with XWayland, AT-SPI, xdotool)
+#                             GNOME's compositor with XWayland, AT-SPI, the Orca screen reader,
+#                             xdotool)
 #   scripts/deps.sh bench   - the test set, plus the benchmark's peer and what the floor and
 #                             the screen reading need
 set -euo pipefail
@@ -12,7 +13,7 @@ set -euo pipefail
 build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
 test=(libgtest-dev clang-format clang-tidy clang libclang-rt-14-dev
       xvfb x11-utils x11-xserver-utils xdotool openbox icewm xfwm4 metacity
-      mutter xwayland qt6-wayland dbus-daemon dbus-bin at-spi2-core
+      mutter xwayland qt6-wayland dbus-daemon dbus-bin at-spi2-core orca
       python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick
       desktop-file-utils appstream dpkg-dev valgrind lintian devscripts man-db)
 bench=(sgt-puzzles python3-xlib libx11-dev gcc)

@@ -2,12 +2,79 @@
 
 #include "classic_style.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace toolkit {
 
+namespace {
+
+/// What Qt's own push button tells assistive technology, but for where the button lies: only
+/// its part in view, which may be none.
+class AccessibleSpeedButton : public QAccessibleWidget {
+public:
+    explicit AccessibleSpeedButton(TSpeedButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    { }
+
+    [[nodiscard]] QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return button()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    [[nodiscard]] QRect rect() const override
+    {
+        QRect inView = QAccessibleWidget::rect();
+        for (const QWidget *ancestor = widget()->parentWidget(); ancestor && !inView.isEmpty();
+             ancestor = ancestor->parentWidget()) {
+            inView &= QRect(ancestor->mapToGlobal(QPoint(0, 0)), ancestor->size());
+            if (ancestor->isWindow())
+                break;
+        }
+        return inView;
+    }
+
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        state.offscreen = rect().isEmpty();
+        return state;
+    }
+
+    [[nodiscard]] QStringList actionNames() const override
+    {
+        return button()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && button()->isEnabled())
+            button()->animateClick();
+    }
+
+private:
+    [[nodiscard]] TSpeedButton *button() const { return static_cast<TSpeedButton *>(widget()); }
+};
+
+QAccessibleInterface *accessibleSpeedButton(const QString & /*className*/, QObject *object)
+{
+    if (auto *button = qobject_cast<TSpeedButton *>(object))
+        return new AccessibleSpeedButton(button);
+    return nullptr;
+}
+
+} // namespace
+
 TSpeedButton::TSpeedButton(QWidget *parent) : QAbstractButton(parent)
 {
+    static const bool accessibleAsSpeedButtons = [] {
+        QAccessible::installFactory(accessibleSpeedButton);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsSpeedButtons);
     setFocusPolicy(Qt::NoFocus);
     resize(defaultWidth, defaultHeight);
 }

@@ -118,6 +118,15 @@ class Rect:
         return (self.x <= other.x and self.y <= other.y and other.right <= self.right
                 and other.bottom <= self.bottom)
 
+    def intersected(self, other):
+        x, y = max(self.x, other.x), max(self.y, other.y)
+        right, bottom = min(self.right, other.right), min(self.bottom, other.bottom)
+        return Rect(x, y, max(0, right - x), max(0, bottom - y))
+
+    @property
+    def empty(self):
+        return self.width <= 0 or self.height <= 0
+
     def __eq__(self, other):
         return (self.x, self.y, self.width, self.height) == (
             other.x, other.y, other.width, other.height)
@@ -246,6 +255,14 @@ class Game:
     def contents_origin(self):
         return self.extents(self.tiles()[0].parent)
 
+    def tile_place(self, index):
+        """Where tile `index` lies on the screen, in view or not: the contents scroll as one
+        piece, and the tiles keep their grid in them. (A tile's own extents are only its part
+        in view.)"""
+        origin = self.contents_origin()
+        column, row = (index - 1) % 4 + 1, (index - 1) // 4 + 1
+        return Rect(origin.x + 23 * column, origin.y + 22 * row, 23, 22)
+
     def scroll_bars(self):
         """The scroll bars shown, as {"horizontal": accessible, "vertical": accessible}."""
         bars = {}
@@ -258,10 +275,15 @@ class Game:
 
     def message_box(self):
         """The open congratulation box, or None."""
+        from gi.repository import GLib  # noqa: PLC0415 (imported with pyatspi, after its set-up)
+
         for child in self.app:
-            if child is not None and child.getRole() == self.pyatspi.ROLE_ALERT:
-                if child.getState().contains(self.pyatspi.STATE_SHOWING):
+            try:
+                if (child is not None and child.getRole() == self.pyatspi.ROLE_ALERT
+                        and child.getState().contains(self.pyatspi.STATE_SHOWING)):
                     return child
+            except GLib.GError:
+                continue  # a box that closed while it was being looked at
         return None
 
     def message_text(self, box):
@@ -342,7 +364,7 @@ class Game:
     def scroll_into_view(self, tile_index):
         """Clicks the scroll bars' arrows until tile `tile_index` is wholly in view."""
         for _ in range(200):
-            tile = self.extents(self.tiles()[tile_index - 1])
+            tile = self.tile_place(tile_index)
             view = self.viewport()
             if view.contains(tile):
                 return
@@ -372,7 +394,7 @@ class Game:
 
     def click_tile(self, index):
         self.scroll_into_view(index)
-        x, y = self.extents(self.tiles()[index - 1]).centre
+        x, y = self.tile_place(index).centre
         self.click_at(x, y)
 
     def play(self, index, settle=0.3):
@@ -391,9 +413,9 @@ class Game:
         return wait_for(self.message_box, timeout=timeout, what="the message box")
 
     def play_to_the_win(self, check_each=None):
-        """Plays the start-up arrangement into order and returns the congratulation box.
-        `check_each` is called after every click but the last."""
-        clicks = solve(STARTUP)
+        """Plays the board into order and returns the congratulation box. `check_each` is
+        called after every click but the last."""
+        clicks = solve(self.captions())
         for index in clicks[:-1]:
             self.play(index)
             if check_each:

@@ -30,7 +30,7 @@ class Window(unittest.TestCase):
             # The bottom row, with the empty tile 16, is at least partly out of view, and so
             # are the picture and the label to the right.
             view = game.viewport()
-            self.assertGreater(game.extents(game.tiles()[15]).bottom, view.bottom)
+            self.assertGreater(game.tile_place(16).bottom, view.bottom)
             self.assertGreater(game.contents_origin().right, view.right)
             game.screenshot(f"start-{desktop.wm}.png")
 
@@ -63,8 +63,8 @@ class CongratulationBox(unittest.TestCase):
 
             # The window behind it takes no click, not even on its close box.
             view = game.viewport()
-            in_view = [tile for tile in game.tiles() if view.contains(game.extents(tile))]
-            game.click_at(*game.extents(in_view[0]).centre)
+            in_view = [index for index in range(1, 17) if view.contains(game.tile_place(index))]
+            game.click_at(*game.tile_place(in_view[0]).centre)
             game.click_close_box()
             time.sleep(0.5)
             self.assertIsNone(game.process.poll())

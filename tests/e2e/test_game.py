@@ -20,23 +20,44 @@ class StartUp(unittest.TestCase):
             self.assertIn('"pelmaro", "pelmaro"', game.xprop("WM_CLASS"))
             self.assertIn("Icon (32 x 32)", game.xprop("_NET_WM_ICON"))
 
-    def test_tiles_keep_their_grid(self):
+    def test_tiles_keep_their_grid_and_report_only_their_part_in_view(self):
         with Game(desktop) as game:
             origin = game.contents_origin()
-            for index, tile in enumerate(game.tiles(), start=1):
-                column, row = (index - 1) % 4 + 1, (index - 1) // 4 + 1
-                self.assertEqual(game.extents(tile),
-                                 Rect(origin.x + 23 * column, origin.y + 22 * row, 23, 22))
+            for size in ("start-up", "scrolled", "enlarged"):
+                if size == "scrolled":
+                    game.xdotool("windowsize", "--sync", int(game.window, 16), 100, 100)
+                    game.scroll_into_view(16)
+                elif size == "enlarged":
+                    game.xdotool("windowsize", "--sync", int(game.window, 16), 400, 300)
+                    wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
+                origin, view = game.contents_origin(), game.viewport()
+                hidden = 0
+                for index, tile in enumerate(game.tiles(), start=1):
+                    column, row = (index - 1) % 4 + 1, (index - 1) // 4 + 1
+                    place = Rect(origin.x + 23 * column, origin.y + 22 * row, 23, 22)
+                    self.assertEqual(place, game.tile_place(index))
+                    in_view = place.intersected(view)
+                    showing = tile.getState().contains(game.pyatspi.STATE_SHOWING)
+                    self.assertEqual(showing, not in_view.empty, (size, index))
+                    if in_view.empty:
+                        hidden += 1
+                    else:
+                        self.assertEqual(game.extents(tile), in_view, (size, index))
+                if size == "scrolled":
+                    self.assertGreater(hidden, 0, "scrolled down, the top row is out of view")
+                if size == "enlarged":
+                    self.assertEqual(hidden, 0)
 
     def test_a_144_dpi_screen_scales_the_picture_and_label_but_not_the_tiles(self):
         env = {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_FONT_DPI": "144"}
         with Game(desktop, env=env) as game:
             outer = game.outer_geometry()
             self.assertEqual((outer.width, outer.height), (138, 154))
+            game.xdotool("windowsize", "--sync", int(game.window, 16), 400, 300)
+            wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
             origin = game.contents_origin()
             for index, tile in enumerate(game.tiles(), start=1):
-                box = game.extents(tile)
-                self.assertEqual((box.width, box.height), (23, 22))
+                self.assertEqual(game.extents(tile), game.tile_place(index))
             label = game._all(game.frame(), game.pyatspi.ROLE_LABEL)[0]
             box = game.extents(label)
             self.assertEqual((box.x - origin.x, box.y - origin.y), (197, 135))
@@ -66,7 +87,7 @@ class Clicks(unittest.TestCase):
     def test_releasing_elsewhere_does_nothing(self):
         with Game(desktop) as game:
             game.scroll_into_view(12)
-            x, y = game.extents(game.tiles()[11]).centre
+            x, y = game.tile_place(12).centre
             game.xdotool("mousemove", "--sync", x, y, "mousedown", 1)
             game.xdotool("mousemove", "--sync", x - 40, y, "mouseup", 1)
             time.sleep(0.3)
@@ -75,7 +96,7 @@ class Clicks(unittest.TestCase):
     def test_a_double_click_slides_once_and_then_clicks_the_hole(self):
         with Game(desktop) as game:
             game.scroll_into_view(12)
-            x, y = game.extents(game.tiles()[11]).centre
+            x, y = game.tile_place(12).centre
             game.xdotool("mousemove", "--sync", x, y, "click", "--repeat", 2, "--delay", 80, 1)
             wait_for(lambda: game.captions() == predict(STARTUP, 12), what="one slide")
             time.sleep(0.3)

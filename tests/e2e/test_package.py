@@ -85,7 +85,9 @@ class Install(unittest.TestCase):
                                                               "pelmaro.6.gz"))
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(result.stderr, "")
-            self.assertIn("sliding-tile puzzle", re.sub(".\b", "", result.stdout))
+            page = re.sub(".\b", "", result.stdout)
+            self.assertIn("sliding-tile puzzle", page)
+            self.assertIn("SCREEN READER", page)
 
 
 class DebianPackage(unittest.TestCase):
