@@ -1,10 +1,11 @@
 #include "main_pelmaro.h"
 #include "toolkit/application.h"
+#include "toolkit/image.h"
 
 int main(int argc, char *argv[])
 {
     toolkit::Application application(argc, argv);
-    application.setIcon(QIcon(QStringLiteral(":/assets/program-icon.png")));
+    application.setIcon(toolkit::pngIcon(QStringLiteral(":/assets/program-icon.png")));
     TForm_pelmaro Form_pelmaro;
     return application.run(Form_pelmaro);
 }

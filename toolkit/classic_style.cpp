@@ -1,11 +1,13 @@
 #include "classic_style.h"
 
-#include <QMainWindow>
+#include <QIconEngine>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace toolkit {
 
@@ -66,6 +68,43 @@ void drawShade(
     screen.fill(QRect(r.x(), r.y(), t, r.height() - t), topLeft);
 }
 
+/// An icon made only when it is first drawn or measured.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) { }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    [[nodiscard]] QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (make_) {
+            made_ = make_();
+            make_ = nullptr;
+        }
+        return made_;
+    }
+
+    std::function<QIcon()> make_;
+    QIcon made_;
+};
+
 /// The scroll bars' buttons and slider are bevelled with light and face exchanged.
 QPalette scrollBarBevelColours(const QPalette &palette)
 {
@@ -97,13 +136,28 @@ void drawBevel(
 
 ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) { }
 
+QIcon ClassicStyle::standardIcon(
+    StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
+{
+    // Every menu bar makes a button for the entries that do not fit, and gives it its icon
+    // at once. Reading Qt's icon has Qt ask every image-format plugin installed what the file
+    // holds, which loads them all with their libraries at start-up, for a button a window
+    // whose menu fits never shows.
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
+        const QStyle *base = baseStyle();
+        return QIcon(new DeferredIconEngine(
+            [base, icon, widget] { return base->standardIcon(icon, nullptr, widget); }));
+    }
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
+
 void ClassicStyle::drawControl(ControlElement element, const QStyleOption *option,
     QPainter *painter, const QWidget *widget) const
 {
     switch (element) {
     case CE_MenuBarEmptyArea:
         // A window's menu bar is parted from its contents by a line along its bottom.
-        if (widget && qobject_cast<const QMainWindow *>(widget->parentWidget())) {
+        if (widget && widget->parentWidget() && widget->parentWidget()->isWindow()) {
             painter->fillRect(option->rect, option->palette.button());
             const QRect &bar = option->rect;
             ScreenPixels screen(*painter);

@@ -12,7 +12,8 @@ void drawBevel(
     QPainter &painter, const QRect &rect, const QPalette &palette, bool sunken, const QBrush &fill);
 
 /// Qt's "Windows" style, with the lines it draws of one pixel (button bevels, the line under a
-/// window's menu bar) put on whole pixels of the screen at every scale.
+/// window's menu bar) put on whole pixels of the screen at every scale, and the icons of
+/// buttons that may never be shown read only once they are drawn.
 class ClassicStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget) const override;
+    [[nodiscard]] QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+        const QWidget *widget = nullptr) const override;
 };
 
 } // namespace toolkit

@@ -1,29 +1,45 @@
 #pragma once
 
+#include <QByteArray>
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 
 namespace toolkit {
 
 /// Shows one picture at its own size: loading a picture resizes the control to fit it.
+///
+/// A JPEG picture is decoded only when it is first needed (painted, or asked for): its size
+/// comes from its header, so a picture that starts out of view costs its decoder nothing at
+/// start-up.
 class TImage : public QWidget {
     Q_OBJECT
 
 public:
     explicit TImage(QWidget *parent = nullptr);
 
-    /// Loads the picture at `path` (a resource or a file). Returns false, leaving the control
-    /// empty, when it cannot be read.
+    /// Loads the picture at `path` (a resource or a file) and takes its size. Returns false,
+    /// leaving the control empty, when it cannot be read.
     bool loadPicture(const QString &path);
 
-    [[nodiscard]] const QImage &picture() const { return picture_; }
-    [[nodiscard]] QSize sizeHint() const override { return picture_.size(); }
+    /// The picture, decoded.
+    [[nodiscard]] const QImage &picture() const;
+    [[nodiscard]] QSize sizeHint() const override { return size_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QImage picture_;
+    mutable QByteArray encoded_; // a JPEG not decoded yet
+    mutable QImage picture_;
+    QSize size_;
 };
+
+/// An icon read from a PNG file (a resource or a file), or a null icon if it cannot be read.
+QIcon pngIcon(const QString &path);
+
+/// The width and height a baseline or progressive JPEG declares in its frame header, or an
+/// invalid size if `data` is no JPEG or its header is cut short.
+QSize jpegSize(const QByteArray &data);
 
 } // namespace toolkit
