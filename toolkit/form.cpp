@@ -1,9 +1,12 @@
 #include "form.h"
 
+#include <QAccessibleWidget>
 #include <QChildEvent>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QMenuBar>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <cmath>
@@ -16,8 +19,25 @@ int mulDiv(int value, int numerator, int denominator)
     return static_cast<int>(std::lround(exact));
 }
 
-TForm::TForm(QWidget *parent) : QMainWindow(parent)
+namespace {
+
+QAccessibleInterface *accessibleForm(const QString & /*className*/, QObject *object)
 {
+    if (auto *form = qobject_cast<TForm *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm(QWidget *parent) : QWidget(parent)
+{
+    static const bool accessibleAsWindows = [] {
+        QAccessible::installFactory(accessibleForm);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsWindows);
+
     // Made here rather than in the initialiser list: a child announces itself to this form's
     // event handlers, which must find every member already initialised.
     scrollArea_ = new QScrollArea(this);
@@ -30,11 +50,20 @@ TForm::TForm(QWidget *parent) : QMainWindow(parent)
     scrollArea_->setWidget(contents_);
     scrollArea_->viewport()->setAutoFillBackground(true);
     contents_->installEventFilter(this);
-    setCentralWidget(scrollArea_);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->addWidget(scrollArea_);
     updateScrollRange();
 }
 
 TForm::~TForm() = default;
+
+void TForm::setMenuBar(QMenuBar *menuBar)
+{
+    menuBar_ = menuBar;
+    layout_->setMenuBar(menuBar);
+}
 
 namespace {
 
@@ -73,7 +102,7 @@ void TForm::showEvent(QShowEvent *event)
 {
     // Controls placed while the form was hidden sent no move or resize events.
     updateScrollRange();
-    QMainWindow::showEvent(event);
+    QWidget::showEvent(event);
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
@@ -97,7 +126,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::setOuterSize(QSize size)
@@ -131,7 +160,7 @@ bool TForm::event(QEvent *event)
             break;
         }
     }
-    return QMainWindow::event(event);
+    return QWidget::event(event);
 }
 
 void TForm::setFormFont(const QFont &font)

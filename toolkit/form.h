@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFont>
-#include <QMainWindow>
 #include <QSize>
+#include <QWidget>
 
+class QMenuBar;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace toolkit {
 
@@ -12,13 +14,21 @@ namespace toolkit {
 /// places and scroll. The scroll range reaches the right-most and bottom-most edges of the
 /// visible controls (measured unscrolled, so free space left of and above them is kept); a bar
 /// shows while its range exceeds the client area, and both are worked out again on every
-/// change of size.
-class TForm : public QMainWindow {
+/// change of size. To assistive technology it is a window.
+///
+/// A plain widget with the menu bar in its layout rather than a QMainWindow: the form has no
+/// tool bars, docks or status bar, and the main window's code for them costs a program that
+/// starts as small as this one a noticeable share of its memory.
+class TForm : public QWidget {
     Q_OBJECT
 
 public:
     explicit TForm(QWidget *parent = nullptr);
     ~TForm() override;
+
+    /// Puts `menuBar` along the top of the form, above the client area.
+    void setMenuBar(QMenuBar *menuBar);
+    [[nodiscard]] QMenuBar *menuBar() const { return menuBar_; }
 
     /// The parent for the form's controls: it scrolls as one piece.
     [[nodiscard]] QWidget *contents() const { return contents_; }
@@ -54,6 +64,8 @@ private:
     void updateScrollRange();
     void applyOuterSize();
 
+    QVBoxLayout *layout_ = nullptr;
+    QMenuBar *menuBar_ = nullptr;
     QScrollArea *scrollArea_ = nullptr;
     QWidget *contents_ = nullptr;
     QSize outerSize_;
