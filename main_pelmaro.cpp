@@ -46,7 +46,7 @@ TForm_pelmaro::~TForm_pelmaro()
 void TForm_pelmaro::applyStoredLayout()
 {
     setWindowTitle(QStringLiteral("pelmaro_ostrev&dunmel"));
-    setWindowIcon(toolkit::pngIcon(QStringLiteral(":/assets/window-icon.png")));
+    setWindowIcon(toolkit::readIcon(QStringLiteral(":/assets/window-icon.xpm"), "xpm"));
     move(273, 170);
     setOuterSize({233, 219});
     setFormFont(designFont());

@@ -5,7 +5,7 @@
 int main(int argc, char *argv[])
 {
     toolkit::Application application(argc, argv);
-    application.setIcon(toolkit::pngIcon(QStringLiteral(":/assets/program-icon.png")));
+    application.setIcon(toolkit::readIcon(QStringLiteral(":/assets/program-icon.xpm"), "xpm"));
     TForm_pelmaro Form_pelmaro;
     return application.run(Form_pelmaro);
 }

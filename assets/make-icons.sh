@@ -1,7 +1,8 @@
 #!/bin/sh
 # Redraws the two 32x32 icons with ImageMagick: a four-by-four board of raised tiles with the
 # bottom-right place empty. The window icon uses a 256-colour palette; the program icon,
-# which docks and launchers show, is drawn in the 16 classic colours.
+# which docks and launchers show, is drawn in the 16 classic colours. Both are written as XPM,
+# a palette format Qt reads itself, with no image-format plugin and no PNG library.
 set -eu
 cd "$(dirname "$0")"
 
@@ -21,7 +22,7 @@ tiles() { # $1 face, $2 light edge, $3 dark edge
 
 convert -size 32x32 xc:'#808080' -draw "$(tiles '#3A6EA5' '#A6CAF0' '#0A246A')" \
     -fill '#F0C000' -draw 'rectangle 3,3 4,4' \
-    -colors 256 -define png:color-type=3 PNG8:window-icon.png
+    -colors 256 XPM:window-icon.xpm
 convert -size 32x32 xc:'#808080' -draw "$(tiles '#000080' '#FFFFFF' '#000000')" \
     -fill '#FFFF00' -draw 'rectangle 3,3 4,4' \
-    -colors 16 -define png:color-type=3 -define png:bit-depth=4 PNG8:program-icon.png
+    -colors 16 XPM:program-icon.xpm

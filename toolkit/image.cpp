@@ -60,12 +60,13 @@ QSize jpegSize(const QByteArray &data)
     return {};
 }
 
-QIcon pngIcon(const QString &path)
+QIcon readIcon(const QString &path, const char *format)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return {QPixmap::fromImage(readAs(&file, "png"))};
+    const QImage image = readAs(&file, format);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 TImage::TImage(QWidget *parent) : QWidget(parent)

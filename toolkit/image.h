@@ -35,8 +35,9 @@ private:
     QSize size_;
 };
 
-/// An icon read from a PNG file (a resource or a file), or a null icon if it cannot be read.
-QIcon pngIcon(const QString &path);
+/// An icon read from `path` (a resource or a file) in the image format `format`, such as
+/// "xpm", or a null icon if it cannot be read.
+QIcon readIcon(const QString &path, const char *format);
 
 /// The width and height a baseline or progressive JPEG declares in its frame header, or an
 /// invalid size if `data` is no JPEG or its header is cut short.

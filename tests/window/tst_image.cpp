@@ -107,11 +107,12 @@ private slots:
         QVERIFY(image.picture().isNull());
     }
 
-    void pngIconsAreRead()
+    void iconsAreReadInTheFormatNamed()
     {
-        const QIcon icon = toolkit::pngIcon(QStringLiteral(":/assets/window-icon.png"));
+        const QIcon icon = toolkit::readIcon(QStringLiteral(":/assets/window-icon.xpm"), "xpm");
         QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
-        QVERIFY(toolkit::pngIcon(QStringLiteral("/nonexistent.png")).isNull());
+        QVERIFY(toolkit::readIcon(QStringLiteral(":/assets/window-icon.xpm"), "png").isNull());
+        QVERIFY(toolkit::readIcon(QStringLiteral("/nonexistent.xpm"), "xpm").isNull());
     }
 };
 
