@@ -8,7 +8,9 @@ libraries mapped. In some rounds also CPU time and context switches over 10 s of
 The watcher sleeps between X events (the root window's client list changing, damage to the
 program's window) instead of polling, so that it does not compete for the CPU with the start
 it is timing.
-Usage: startup.py ROUNDS IDLE_ROUNDS NAME=COMMAND...
+Usage: startup.py [--plugins DIR] ROUNDS IDLE_ROUNDS NAME=COMMAND...
+  --plugins DIR: every program also sees the Qt plugins and libraries unpacked in DIR (DIR/lib,
+  DIR/plugins), as on a desktop that has more of them installed than a bare Debian.
 """
 
 import os
@@ -100,10 +102,11 @@ def cpu_and_switches(pid):
     return ticks * 1000 / os.sysconf("SC_CLK_TCK"), switches
 
 
-def measure(desktop, conn, argv, idle):
+def measure(desktop, conn, argv, idle, extra_env):
     start = time.perf_counter()
-    process = subprocess.Popen(argv, env=desktop.env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(argv, env=dict(desktop.env, **extra_env),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     window = find_window(conn, process.pid)
     while window is None:
         if process.poll() is not None:
@@ -137,8 +140,15 @@ def measure(desktop, conn, argv, idle):
 
 
 def main():
-    rounds, idle_rounds = int(sys.argv[1]), int(sys.argv[2])
-    programs = [arg.split("=", 1) for arg in sys.argv[3:]]
+    args = sys.argv[1:]
+    extra_env = {}
+    if args[0] == "--plugins":
+        plugins = args[1]
+        extra_env = {"QT_PLUGIN_PATH": os.path.join(plugins, "plugins"),
+                     "LD_LIBRARY_PATH": os.path.join(plugins, "lib")}
+        args = args[2:]
+    rounds, idle_rounds = int(args[0]), int(args[1])
+    programs = [arg.split("=", 1) for arg in args[2:]]
     results = {name: [] for name, _ in programs}
     with Desktop(accessibility=False) as desktop:
         conn = xdisplay.Display(desktop.env["DISPLAY"])
@@ -149,7 +159,7 @@ def main():
             for name, command in programs:
                 counted = round_number >= WARMUP
                 sample = measure(desktop, conn, command.split(),
-                                 idle=counted and round_number - WARMUP < idle_rounds)
+                                 counted and round_number - WARMUP < idle_rounds, extra_env)
                 if counted:
                     results[name].append(sample)
             print(f"round {round_number + 1 - WARMUP} of {rounds}"

@@ -6,8 +6,8 @@
 #                             desktops the end-to-end tests play on (Xvfb, four window managers,
 #                             GNOME's compositor with XWayland, AT-SPI, the Orca screen reader,
 #                             xdotool)
-#   scripts/deps.sh bench   - the test set, plus the benchmark's peer and what the floor and
-#                             the screen reading need
+#   scripts/deps.sh bench   - the test set, plus the benchmark's peer, what the floor and the
+#                             screen reading need, and the libraries of Qt's extra image formats
 set -euo pipefail
 
 build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
@@ -16,7 +16,8 @@ test=(libgtest-dev clang-format clang-tidy clang libclang-rt-14-dev
       mutter xwayland qt6-wayland dbus-daemon dbus-bin at-spi2-core orca
       python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick
       desktop-file-utils appstream dpkg-dev valgrind lintian devscripts man-db)
-bench=(sgt-puzzles python3-xlib libx11-dev gcc)
+bench=(sgt-puzzles python3-xlib libx11-dev gcc
+       libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
