@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include "accessibility.h"
+
 #include <QAccessibleWidget>
 #include <QChildEvent>
 #include <QEvent>
@@ -21,22 +23,17 @@ int mulDiv(int value, int numerator, int denominator)
 
 namespace {
 
-QAccessibleInterface *accessibleForm(const QString & /*className*/, QObject *object)
-{
-    if (auto *form = qobject_cast<TForm *>(object))
-        return new QAccessibleWidget(form, QAccessible::Window);
-    return nullptr;
-}
+/// A form is a window to assistive technology, as a main window is.
+class AccessibleForm : public QAccessibleWidget {
+public:
+    explicit AccessibleForm(TForm *form) : QAccessibleWidget(form, QAccessible::Window) { }
+};
 
 } // namespace
 
 TForm::TForm(QWidget *parent) : QWidget(parent)
 {
-    static const bool accessibleAsWindows = [] {
-        QAccessible::installFactory(accessibleForm);
-        return true;
-    }();
-    Q_UNUSED(accessibleAsWindows);
+    describeToAssistiveTechnology<TForm, AccessibleForm>();
 
     // Made here rather than in the initialiser list: a child announces itself to this form's
     // event handlers, which must find every member already initialised.

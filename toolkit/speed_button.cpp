@@ -1,5 +1,6 @@
 #include "speed_button.h"
 
+#include "accessibility.h"
 #include "classic_style.h"
 
 #include <QAccessibleWidget>
@@ -59,22 +60,11 @@ private:
     [[nodiscard]] TSpeedButton *button() const { return static_cast<TSpeedButton *>(widget()); }
 };
 
-QAccessibleInterface *accessibleSpeedButton(const QString & /*className*/, QObject *object)
-{
-    if (auto *button = qobject_cast<TSpeedButton *>(object))
-        return new AccessibleSpeedButton(button);
-    return nullptr;
-}
-
 } // namespace
 
 TSpeedButton::TSpeedButton(QWidget *parent) : QAbstractButton(parent)
 {
-    static const bool accessibleAsSpeedButtons = [] {
-        QAccessible::installFactory(accessibleSpeedButton);
-        return true;
-    }();
-    Q_UNUSED(accessibleAsSpeedButtons);
+    describeToAssistiveTechnology<TSpeedButton, AccessibleSpeedButton>();
     setFocusPolicy(Qt::NoFocus);
     resize(defaultWidth, defaultHeight);
 }
