@@ -20,9 +20,11 @@ QString applicationTitle(QStringView programFile);
 void applyClassicLook();
 
 /// The application object: opens the display, gives every window the classic look and runs the
-/// message loop. The program takes no command-line arguments, so none reach Qt either. When
-/// no display can be opened it says so in one line on stderr and ends the process with status 1.
-/// SIGTERM, SIGINT and SIGHUP end the message loop as closing the last window does.
+/// message loop. The program takes no command-line arguments, so none reach Qt either. Where an
+/// X display is named it is used, also on a Wayland desktop, unless QT_QPA_PLATFORM names
+/// another platform. When no display can be opened it says so in one line on stderr and ends
+/// the process with status 1, as when the display is lost while running. SIGTERM, SIGINT and
+/// SIGHUP end the message loop as closing the last window does.
 class Application {
 public:
     Application(int argc, char **argv);
