@@ -58,8 +58,13 @@ TForm::~TForm() = default;
 
 void TForm::setMenuBar(QMenuBar *menuBar)
 {
-    menuBar_ = menuBar;
     layout_->setMenuBar(menuBar);
+}
+
+QMenuBar *TForm::menuBar() const
+{
+    // The layout lets go of a menu bar that is deleted, so it is the one to ask.
+    return qobject_cast<QMenuBar *>(layout_->menuBar());
 }
 
 namespace {

@@ -28,7 +28,7 @@ public:
 
     /// Puts `menuBar` along the top of the form, above the client area.
     void setMenuBar(QMenuBar *menuBar);
-    [[nodiscard]] QMenuBar *menuBar() const { return menuBar_; }
+    [[nodiscard]] QMenuBar *menuBar() const;
 
     /// The parent for the form's controls: it scrolls as one piece.
     [[nodiscard]] QWidget *contents() const { return contents_; }
@@ -65,7 +65,6 @@ private:
     void applyOuterSize();
 
     QVBoxLayout *layout_ = nullptr;
-    QMenuBar *menuBar_ = nullptr;
     QScrollArea *scrollArea_ = nullptr;
     QWidget *contents_ = nullptr;
     QSize outerSize_;
