@@ -6,46 +6,79 @@
 #                             desktops the end-to-end tests play on (Xvfb, four window managers,
 #                             GNOME's compositor with XWayland, AT-SPI, the Orca screen reader,
 #                             xdotool)
+#   scripts/deps.sh package - the build set, plus what CPack's Debian generator needs to find
+#                             the package's dependencies (dpkg-shlibdeps, file)
 #   scripts/deps.sh bench   - the test set, plus the benchmark's peer, what the floor and the
 #                             screen reading need, and the libraries of Qt's extra image formats
+# Names are chosen by what the release offers, so the same command works on Debian 12 and 13
+# and on Ubuntu 24.04.
 set -euo pipefail
 
-build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools fonts-dejavu-core)
-test=(libgtest-dev clang-format clang-tidy clang libclang-rt-14-dev
+build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev fonts-dejavu-core)
+package=(dpkg-dev file)
+# gnome-shell for GNOME's own settings of its window manager; kwin with Breeze for KDE Plasma.
+test=(libgtest-dev clang-format clang-tidy clang
       xvfb x11-utils x11-xserver-utils xdotool openbox icewm xfwm4 metacity
-      mutter xwayland qt6-wayland dbus-daemon dbus-bin at-spi2-core orca
-      python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick
-      desktop-file-utils appstream dpkg-dev valgrind lintian devscripts man-db)
+      mutter gnome-shell kwin-x11 kwin-style-breeze xwayland qt6-wayland
+      dbus-daemon dbus-bin at-spi2-core orca
+      python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick git
+      desktop-file-utils appstream dpkg-dev file valgrind lintian devscripts man-db)
 bench=(sgt-puzzles python3-xlib libx11-dev gcc
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
+    package) wanted=("${build[@]}" "${package[@]}") ;;
     test) wanted=("${build[@]}" "${test[@]}") ;;
     bench) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
-    *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
+    *) echo "usage: $0 build|package|test|bench" >&2; exit 2 ;;
 esac
 
-missing=()
-for package in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+installed() {
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" = installed ]
+}
 
-if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-        sudo=(sudo)
-    else
-        echo "pelmaro: these Debian packages are missing: ${missing[*]}" >&2
-        echo "pelmaro: run this command as root, or install them with: sudo apt-get install ${missing[*]}" >&2
-        exit 1
+# Installs those of the named packages that are missing.
+install() {
+    local missing=() package
+    for package in "$@"; do
+        installed "$package" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+            sudo=(sudo)
+        else
+            echo "pelmaro: these Debian packages are missing: ${missing[*]}" >&2
+            echo "pelmaro: run this command as root, or install them with: sudo apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
     fi
-else
-    sudo=()
-fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# What depends on the release, worked out from the packages the release installed above:
+# - clang's sanitizer and fuzzer runtime is named after clang's own version (libclang-rt-14-dev
+#   on Debian 12, -19- on Debian 13, -18- on Ubuntu 24.04);
+# - Plasma 6 keeps global shortcuts, Alt+F4 among them, in a daemon of its own, kglobalacceld,
+#   which Plasma 5's KWin did not need.
+release_specific() {
+    local clang_version kwin_version
+    clang_version=$(dpkg-query -W -f='${Depends}' clang | grep -o 'clang-[0-9][0-9]*' | head -1)
+    echo "libclang-rt-${clang_version#clang-}-dev"
+    kwin_version=$(dpkg-query -W -f='${Version}' kwin-x11)
+    if dpkg --compare-versions "$kwin_version" ge 4:5.90; then
+        echo kglobalacceld
+    fi
+}
+
+install "${wanted[@]}"
+if [ "${1}" = test ] || [ "${1}" = bench ]; then
+    mapfile -t specific < <(release_specific)
+    install "${specific[@]}"
+fi

@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "accessibility.h"
+#include "placement.h"
 
 #include <QAccessibleWidget>
 #include <QChildEvent>
@@ -31,7 +32,7 @@ public:
 
 } // namespace
 
-TForm::TForm(QWidget *parent) : QWidget(parent)
+TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     describeToAssistiveTechnology<TForm, AccessibleForm>();
 
@@ -52,6 +53,7 @@ TForm::TForm(QWidget *parent) : QWidget(parent)
     layout_->setSpacing(0);
     layout_->addWidget(scrollArea_);
     updateScrollRange();
+    placeByFrame(*this, [this](const QMargins &frame) { return clientPlace(frame); });
 }
 
 TForm::~TForm() = default;
@@ -134,35 +136,17 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 void TForm::setOuterSize(QSize size)
 {
     outerSize_ = size;
-    applyOuterSize();
+    resize(size);
 }
 
-void TForm::applyOuterSize()
+QRect TForm::clientPlace(const QMargins &frame)
 {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    resize(outerSize_.shrunkBy(frame));
-}
-
-bool TForm::event(QEvent *event)
-{
-    // The window manager's frame becomes known after the window is mapped; the first event
-    // that finds it non-empty gets the designed outer size applied against it.
-    if (!outerSizeFramed_ && outerSize_.isValid() && isVisible()) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowActivate:
-        case QEvent::UpdateRequest:
-            if (windowHandle() && !windowHandle()->frameMargins().isNull()) {
-                outerSizeFramed_ = true;
-                applyOuterSize();
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::event(event);
+    // Where the form was moved to before it was shown is where its frame goes; once shown,
+    // Qt's idea of that place follows wherever the window manager put the frame.
+    if (!outerPlace_)
+        outerPlace_ = pos();
+    const QSize outer = outerSize_.isValid() ? outerSize_ : size();
+    return {*outerPlace_ + QPoint(frame.left(), frame.top()), outer.shrunkBy(frame)};
 }
 
 void TForm::setFormFont(const QFont &font)

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
+
+#include <optional>
 
 class QMenuBar;
 class QScrollArea;
@@ -41,7 +46,8 @@ public:
 
     /// Sets the size of the whole window, frame, title bar and menu bar included. Qt sizes
     /// only the part inside the frame, and the frame is known only once the window manager
-    /// has framed the window, so the size is applied again then, once.
+    /// has framed the window: the form is placed by its frame (see placeByFrame) at the place
+    /// it was moved to before it was first shown.
     void setOuterSize(QSize size);
     [[nodiscard]] QSize outerSize() const { return outerSize_; }
 
@@ -56,19 +62,18 @@ public:
     void scaleForScreen(qreal logicalDpi, int designTextHeight);
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateScrollRange();
-    void applyOuterSize();
+    [[nodiscard]] QRect clientPlace(const QMargins &frame);
 
     QVBoxLayout *layout_ = nullptr;
     QScrollArea *scrollArea_ = nullptr;
     QWidget *contents_ = nullptr;
     QSize outerSize_;
-    bool outerSizeFramed_ = false;
+    std::optional<QPoint> outerPlace_;
 };
 
 /// `value` × `numerator` / `denominator`, rounded half away from zero, as layouts scale.

@@ -23,7 +23,25 @@ WINDOW_MANAGERS = {
     "icewm": ["icewm"],
     "xfwm4": ["xfwm4", "--compositor=off"],
     "metacity": ["metacity", "--replace", "--sm-disable", "--no-composite"],
+    # GNOME on Xorg: mutter takes gnome-shell's settings (modal dialogs attached to their
+    # parent among them) only in a session that says it is GNOME's.
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    # KDE Plasma: KWin with its Breeze decoration, without compositing (Xvfb has no OpenGL).
+    "kwin": ["kwin_x11", "--replace"],
 }
+# What each desktop's session sets for every program in it, the game included.
+SESSION_ENVIRONMENT = {
+    "mutter": {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_SESSION_DESKTOP": "gnome"},
+    "kwin": {"XDG_CURRENT_DESKTOP": "KDE", "XDG_SESSION_DESKTOP": "KDE",
+             "KDE_FULL_SESSION": "true"},
+}
+# What only the window manager itself is started with.
+WINDOW_MANAGER_ENVIRONMENT = {
+    "kwin": {"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb"},
+}
+# Plasma 6 keeps global shortcuts (Alt+F4 among them) in a daemon of its own, which its session
+# starts beside KWin; Plasma 5's KWin handles them itself.
+KGLOBALACCELD = "/usr/lib/x86_64-linux-gnu/libexec/kglobalacceld"
 WINDOW_MANAGER = os.environ.get("PELMARO_WM", "openbox")
 
 
@@ -80,8 +98,8 @@ class Desktop:
     def __exit__(self, *exc):
         self.close()
 
-    def _spawn(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+    def _spawn(self, argv, env=None, **kwargs):
+        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
                                    start_new_session=True, **kwargs)
         self.processes.append(process)
         return process
@@ -165,7 +183,12 @@ class Desktop:
         self.accessibility_bus = reply.stdout.strip()
 
     def _start_window_manager(self):
-        self._spawn(WINDOW_MANAGERS[self.wm], stdout=subprocess.DEVNULL,
+        self.env.update(SESSION_ENVIRONMENT.get(self.wm, {}))
+        wm_env = dict(self.env, **WINDOW_MANAGER_ENVIRONMENT.get(self.wm, {}))
+        if self.wm == "kwin" and os.path.exists(KGLOBALACCELD):
+            self._spawn([KGLOBALACCELD], env=wm_env, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL)
+        self._spawn(WINDOW_MANAGERS[self.wm], env=wm_env, stdout=subprocess.DEVNULL,
                     stderr=subprocess.DEVNULL)
         # A window manager announces itself a little before it manages new windows; map probe
         # windows until one is managed.
@@ -242,6 +265,8 @@ class WaylandDesktop(Desktop):
         self._start_session_bus()
         if self.with_accessibility:
             self._start_accessibility_bus()
+        # As a GNOME session starts it, so that mutter takes gnome-shell's settings.
+        self.env.update(SESSION_ENVIRONMENT["mutter"])
         log_path = os.path.join(self.dir, "mutter.log")
         argv = ["mutter", "--wayland", "--headless", "--virtual-monitor", "1024x768",
                 f"--wayland-display={self.WAYLAND_DISPLAY}"]
@@ -251,8 +276,7 @@ class WaylandDesktop(Desktop):
             self.compositor = self._spawn(argv, stdout=log, stderr=subprocess.STDOUT)
         socket = os.path.join(self.runtime, self.WAYLAND_DISPLAY)
         wait_for(lambda: os.path.exists(socket), timeout=30, what="mutter's Wayland socket")
-        self.env.update(WAYLAND_DISPLAY=self.WAYLAND_DISPLAY, XDG_SESSION_TYPE="wayland",
-                        XDG_CURRENT_DESKTOP="GNOME")
+        self.env.update(WAYLAND_DISPLAY=self.WAYLAND_DISPLAY, XDG_SESSION_TYPE="wayland")
         if self.x11:
             self._find_xwayland(log_path)
 
