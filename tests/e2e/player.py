@@ -25,7 +25,11 @@ SOLVED = [str(n) for n in range(1, 16)] + [""]
 
 # Where each window manager's theme, as Debian ships it, puts the close box: its centre from
 # the top right corner of the visible frame (measured on screenshots of each frame).
-CLOSE_BOX = {"openbox": (-11, 10), "icewm": (-17, 15), "xfwm4": (-16, 16), "metacity": (-23, 23)}
+CLOSE_BOX = {"openbox": (-11, 10), "icewm": (-17, 15), "xfwm4": (-16, 16), "metacity": (-23, 23),
+             "mutter": (-19, 18), "kwin": (-20, 20)}
+
+# How long a hand rests on a frame's button before pressing it.
+HAND_PAUSE = 0.1
 
 _pyatspi = None
 _pyatspi_bus = None
@@ -328,6 +332,11 @@ class Game:
         return Rect(client.x - left, client.y - top, client.width + left + right,
                     client.height + top + bottom)
 
+    def stacking(self):
+        """The managed windows from the bottom of the stack to the top."""
+        out = self.desktop.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+        return re.findall(r"0x[0-9a-f]+", out)
+
     def active_window(self):
         out = self.desktop.x("xprop", "-root", "_NET_ACTIVE_WINDOW")
         found = re.findall(r"0x[0-9a-f]+", out)
@@ -390,7 +399,11 @@ class Game:
         """Clicks the close box in the main window's frame."""
         dx, dy = CLOSE_BOX[self.desktop.wm]
         outer = self.outer_geometry()
-        self.click_at(outer.right + dx, outer.y + dy)
+        # Onto the button from beside it and pressed a moment later, as a hand does: mutter
+        # acts on a button only once it has seen the pointer enter it, on its next frame.
+        self.xdotool("mousemove", outer.right + dx - 30, outer.y + dy + 60, "sleep", HAND_PAUSE,
+                     "mousemove", outer.right + dx, outer.y + dy,
+                     "sleep", HAND_PAUSE, "mousedown", 1, "sleep", HAND_PAUSE, "mouseup", 1)
 
     def click_tile(self, index):
         self.scroll_into_view(index)

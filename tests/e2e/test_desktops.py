@@ -45,23 +45,29 @@ class Window(unittest.TestCase):
             assert_clean_exit(self, game)
 
 
+def assert_centred(test, game, box):
+    """The box's frame, as the player sees it, in the middle of the screen to 2 pixels."""
+    wait_for(lambda: game.frame_extents(box) != [0, 0, 0, 0], what="the box's frame")
+    outer = game.outer_geometry(box)
+    centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
+    test.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, (desktop.wm, outer))
+    test.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, (desktop.wm, outer))
+    return outer
+
+
 class CongratulationBox(unittest.TestCase):
     def test_is_centred_takes_the_keys_and_holds_the_window_until_closed(self):
         with Game(desktop) as game:
             game.play_to_the_win()
             box = wait_for(game.box_window, what="the box's window")
-            # Where the player sees it: the frame's centre on the screen's, to 2 pixels.
-            wait_for(lambda: game.frame_extents(box) != [0, 0, 0, 0], what="the box's frame")
-            outer = game.outer_geometry(box)
-            centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
-            self.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, (desktop.wm, outer))
-            self.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, (desktop.wm, outer))
+            outer = assert_centred(self, game, box)
             game.screenshot(f"box-{desktop.wm}.png", outer)
 
             # The keyboard is the box's: the window manager made it the active window.
             wait_for(lambda: game.active_window() == box, what="the box to be active")
 
-            # The window behind it takes no click, not even on its close box.
+            # The window behind it takes no click, not even on its close box, and stays
+            # behind it when its frame is clicked.
             view = game.viewport()
             in_view = [index for index in range(1, 17) if view.contains(game.tile_place(index))]
             game.click_at(*game.tile_place(in_view[0]).centre)
@@ -70,15 +76,27 @@ class CongratulationBox(unittest.TestCase):
             self.assertIsNone(game.process.poll())
             self.assertEqual(game.captions(), SOLVED)
             self.assertIsNotNone(game.message_box())
+            stack = game.stacking()
+            self.assertGreater(stack.index(box), stack.index(game.window), desktop.wm)
+            self.assertEqual(assert_centred(self, game, box), outer)
 
             # Enter, sent to whatever has the keyboard, closes the box.
             game.xdotool("key", "--delay", 0, "Return")
             wait_for(lambda: game.message_box() is None, what="Enter to close the box")
             wait_for(lambda: game.box_window() is None, what="the box's window to go")
 
-            # Then the window is the player's again.
+            # Then the window is the player's again; the next win's box is in the middle
+            # too, and Esc closes it.
             game.play(12)
             self.assertNotEqual(game.captions(), SOLVED)
+            game.click_tile(16)
+            game.wait_message_box()
+            box = wait_for(game.box_window, what="the second box's window")
+            assert_centred(self, game, box)
+            wait_for(lambda: game.active_window() == box, what="the second box to be active")
+            game.xdotool("key", "--delay", 0, "Escape")
+            wait_for(lambda: game.box_window() is None, what="Esc to close the box")
+
             game.click_close_box()
             assert_clean_exit(self, game)
 
