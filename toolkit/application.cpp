@@ -6,11 +6,13 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,16 +30,18 @@ std::string platformOption = "-platform";
 std::string platform;
 char *qtArgv[] = {nullptr, nullptr, nullptr, nullptr};
 
-/// The platform to use, or none to leave the choice to Qt (and to the player's
-/// QT_QPA_PLATFORM). Where an X display is there, X11, also on a Wayland desktop that offers
-/// one, where Qt itself would choose Wayland: only on X11 does the window manager place the
-/// window at its stored position and the box in the middle of the screen, and frame the window
-/// to its stored outer size. Without an X display, Qt finds the Wayland display.
+/// The platform to use, or none to leave the choice to Qt. The player's QT_QPA_PLATFORM wins.
+/// Otherwise X11 wherever an X display is named, also on a Wayland desktop that offers one,
+/// where Qt itself would choose Wayland: only on X11 does the window manager place the window
+/// at its stored position and the box in the middle of the screen, and frame the window to its
+/// stored outer size. When that X display cannot be opened (a DISPLAY left over from another
+/// session, say), Wayland, if a Wayland display is named too. Without an X display, Qt finds
+/// the Wayland display.
 std::string preferredPlatform()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
         return {};
-    return "xcb";
+    return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland";
 }
 
 /// The program file's name, to begin its own messages with.
@@ -46,27 +50,55 @@ std::string programName()
     return programPath.substr(programPath.rfind('/') + 1);
 }
 
-/// Holds back Qt's own messages while the display is opened. If the platform cannot start, Qt
-/// ends with a fatal message and abort(); the player gets one clear line and status 1 instead
-/// of several lines of plug-in details and a core dump.
+/// What the Qt platform plugin `name` opens, as the player knows it.
+std::string describePlatform(const std::string &name)
+{
+    if (name == "xcb")
+        return "display \"" + qgetenv("DISPLAY").toStdString() + "\"";
+    if (name.starts_with("wayland"))
+        return "Wayland display \"" + qgetenv("WAYLAND_DISPLAY").toStdString() + "\"";
+    return "platform \"" + name + "\"";
+}
+
+/// The platforms tried, in order: the program's choice, the player's QT_QPA_PLATFORM, or the
+/// one Qt would find from the environment.
+std::vector<std::string> platformsTried()
+{
+    std::string names = platform.empty() ? qgetenv("QT_QPA_PLATFORM").toStdString() : platform;
+    if (names.empty()) {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            names = "xcb";
+        else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            names = "wayland";
+    }
+    std::vector<std::string> tried;
+    for (std::size_t start = 0; start <= names.size();) {
+        const std::size_t end = std::min(names.find(';', start), names.size());
+        // A platform's options follow its name after a colon.
+        std::string name = names.substr(start, end - start);
+        name = name.substr(0, name.find(':'));
+        if (!name.empty())
+            tried.push_back(name);
+        start = end + 1;
+    }
+    return tried;
+}
+
+/// Holds back Qt's own messages while the display is opened. If no platform can start, Qt
+/// ends with a fatal message and abort(); the player gets one clear line naming what was
+/// tried, and status 1, instead of several lines of plug-in details and a core dump.
 void startupMessages(
     QtMsgType type, const QMessageLogContext & /*context*/, const QString & /*message*/)
 {
     if (type != QtFatalMsg)
         return;
-    const std::string name = programName();
-    const QByteArray x11 = qgetenv("DISPLAY");
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    if (!x11.isEmpty())
-        std::fprintf(stderr, "%s: cannot start: cannot open display \"%s\"\n", name.c_str(),
-            x11.constData());
-    else if (!wayland.isEmpty())
-        std::fprintf(stderr, "%s: cannot start: cannot open Wayland display \"%s\"\n", name.c_str(),
-            wayland.constData());
-    else
-        std::fprintf(stderr,
-            "%s: cannot start: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
-            name.c_str());
+    const std::vector<std::string> tried = platformsTried();
+    std::string reason;
+    for (const std::string &name : tried)
+        reason += (reason.empty() ? "cannot open " : " or ") + describePlatform(name);
+    if (reason.empty())
+        reason = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    std::fprintf(stderr, "%s: cannot start: %s\n", programName().c_str(), reason.c_str());
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }

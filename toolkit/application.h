@@ -22,7 +22,8 @@ void applyClassicLook();
 /// The application object: opens the display, gives every window the classic look and runs the
 /// message loop. The program takes no command-line arguments, so none reach Qt either. Where an
 /// X display is named it is used, also on a Wayland desktop, unless QT_QPA_PLATFORM names
-/// another platform. When no display can be opened it says so in one line on stderr and ends
+/// another platform; a named Wayland display is the fall-back when the X display cannot be
+/// opened. When no display can be opened it says in one line on stderr what it tried, and ends
 /// the process with status 1, as when the display is lost while running. SIGTERM, SIGINT and
 /// SIGHUP end the message loop as closing the last window does.
 class Application {

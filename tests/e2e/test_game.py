@@ -216,6 +216,10 @@ class WithoutADisplay(unittest.TestCase):
         ({}, "cannot start: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
         ({"DISPLAY": ":239"}, 'cannot start: cannot open display ":239"'),
         ({"WAYLAND_DISPLAY": "nowhere"}, 'cannot start: cannot open Wayland display "nowhere"'),
+        ({"DISPLAY": ":239", "WAYLAND_DISPLAY": "nowhere"},
+         'cannot start: cannot open display ":239" or Wayland display "nowhere"'),
+        # A platform the player names that does not exist is named, not the display.
+        ({"QT_QPA_PLATFORM": "bogus", "DISPLAY": ":239"}, 'cannot start: cannot open platform "bogus"'),
     ]
 
     def test_one_clear_line_and_status_1(self):

@@ -65,6 +65,15 @@ class WaylandAlone(unittest.TestCase):
             game.process.send_signal(signal.SIGTERM)
             self.assertEqual(game.wait_exit(), 0, game.stderr)
 
+    def test_a_stale_x_display_falls_back_to_wayland(self):
+        # DISPLAY left over from an X session that is gone, as a terminal multiplexer keeps it.
+        with Game(self.desktop, env={"DISPLAY": ":239"}, x11=False) as game:
+            # X11's plug-in was tried first and stays loaded; Wayland's is the one in use.
+            self.assertEqual(game.platform_plugin(), ["wayland-generic", "xcb"])
+            self.assertEqual(game.captions(), STARTUP)
+            game.process.send_signal(signal.SIGTERM)
+            self.assertEqual(game.wait_exit(), 0, game.stderr)
+
     def test_losing_the_compositor_is_one_line_and_a_failure_status(self):
         with WaylandDesktop(x11=False, accessibility=False) as own:
             with Game(own, accessible=False, x11=False) as game:
