@@ -5,11 +5,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# .clang-format and .clang-tidy are written for LLVM 14, Debian 12's: other versions format
+# some constructs otherwise and bring checks of their own, so they would give another verdict
+# on the same code. Where that version is not installed the checks are skipped, and say so.
+pinned=14
+skipped=77
+if ! command -v "clang-format-$pinned" >/dev/null || ! command -v "clang-tidy-$pinned" >/dev/null \
+    || ! command -v "run-clang-tidy-$pinned" >/dev/null; then
+    echo "skipped: the lint configuration is written for clang-format and clang-tidy $pinned, not installed here"
+    exit $skipped
+fi
+
 mapfile -t sources < <(git ls-files -co --exclude-standard -- '*.cpp' '*.h' | grep -v '^build/')
 
 case "${1:-}" in
     format)
-        clang-format --dry-run --Werror "${sources[@]}"
+        "clang-format-$pinned" --dry-run --Werror "${sources[@]}"
         echo "${#sources[@]} files formatted"
         ;;
     tidy)
@@ -18,7 +29,7 @@ case "${1:-}" in
         for file in "${sources[@]}"; do
             [[ $file == *.cpp ]] && units+=("$PWD/$file")
         done
-        run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${units[@]}" >"$build/clang-tidy.log" 2>&1 || {
+        "run-clang-tidy-$pinned" -quiet -clang-tidy-binary "$(command -v "clang-tidy-$pinned")" -p "$build" -j "$(nproc)" "${units[@]}" >"$build/clang-tidy.log" 2>&1 || {
             grep -E 'warning:|error:' "$build/clang-tidy.log" | sort -u
             exit 1
         }

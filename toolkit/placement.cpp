@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -199,6 +199,9 @@ public:
         : QObject(&window), window_(window), placement_(std::move(placement))
     {
         window_.installEventFilter(this);
+        placeSoon_.setSingleShot(true);
+        placeSoon_.setInterval(0);
+        connect(&placeSoon_, &QTimer::timeout, this, &FramedPlacement::placeByAnnouncedFrame);
     }
 
     FramedPlacement(const FramedPlacement &) = delete;
@@ -211,8 +214,7 @@ public:
     {
         // Acted on once the window system's events before this one have reached the window,
         // so that its geometry is the one the window manager gave it.
-        QMetaObject::invokeMethod(
-            this, [this] { placeByAnnouncedFrame(); }, Qt::QueuedConnection);
+        placeSoon_.start();
     }
 
 protected:
@@ -289,7 +291,7 @@ private:
             window_.setGeometry(target);
     }
 
-    void stopWatching()
+    void stopWatching() const
     {
         if (xid_ == XCB_WINDOW_NONE)
             return;
@@ -300,6 +302,7 @@ private:
     QWidget &window_;
     Placement placement_;
     xcb_window_t xid_ = XCB_WINDOW_NONE;
+    QTimer placeSoon_;
     bool shown_ = false;
     bool placed_ = false;
 };
