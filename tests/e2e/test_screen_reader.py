@@ -4,6 +4,7 @@ bottom row, which at the start-up size lies mostly under the horizontal scroll b
 and re-entering flat review reads the new board; the congratulation is spoken in full and
 Enter closes it."""
 
+import functools
 import unittest
 
 from desktop import Desktop, wait_for
@@ -14,9 +15,20 @@ desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
 
 
+@functools.cache
+def push_button():
+    """A push button's role as AT-SPI names it, and Orca speaks it: "push button" up to
+    AT-SPI 2.46 (Debian 12), "button" from 2.56 on (Debian 13). Asked once a game is running,
+    after the buses are known."""
+    import gi  # noqa: PLC0415 (bound to the buses by then)
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi  # noqa: PLC0415
+    return Atspi.role_get_name(Atspi.Role.PUSH_BUTTON)
+
+
 def spoken_rows(captions):
     """The board's four rows as flat review speaks them: the empty place by its role."""
-    return [" ".join(caption or "push button" for caption in captions[row * 4:row * 4 + 4])
+    return [" ".join(caption or push_button() for caption in captions[row * 4:row * 4 + 4])
             for row in range(4)]
 
 
@@ -53,7 +65,7 @@ class FlatReview(unittest.TestCase):
         for _ in range(tile - 13):
             said = orca.press("KP_Right", "")
         if tile > 13:
-            self.assertEqual(said, caption or "push button")
+            self.assertEqual(said, caption or push_button())
         orca.press("KP_Divide")
 
     def test_a_game_by_flat_review(self):
@@ -81,7 +93,7 @@ class FlatReview(unittest.TestCase):
             self.assert_board(self.read_rows(orca), captions)
             since = orca.mark()
             self.click_on_bottom_row(orca, clicks[-1], captions[clicks[-1] - 1])
-            orca.wait_for("OK push button", since)
+            orca.wait_for(f"OK {push_button()}", since)
             said = orca.said(since)
             print("Orca, as the box opens:", said)
             # Orca presents a new alert in full when it sees the alert's window activated
@@ -90,7 +102,7 @@ class FlatReview(unittest.TestCase):
             # the message.
             if "BRAVO Majstore!!!" in said:
                 self.assertEqual(said[-3:],
-                                 ["alert pelmaro.", "BRAVO Majstore!!!", "OK push button."])
+                                 ["alert pelmaro.", "BRAVO Majstore!!!", f"OK {push_button()}."])
             self.review_from_the_top(orca, "BRAVO Majstore!!!")
 
             orca.press("Return")
