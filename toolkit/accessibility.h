@@ -12,11 +12,14 @@ template <typename Control, typename Interface>
 void describeToAssistiveTechnology()
 {
     static const bool installed = [] {
+        // Qt asks the factories by the object's class and then by each of its base classes in
+        // turn: matching the class by name leaves a subclass to a factory installed for it.
         QAccessible::installFactory(
-            [](const QString & /*className*/, QObject *object) -> QAccessibleInterface * {
-                if (auto *control = qobject_cast<Control *>(object))
-                    return new Interface(control);
-                return nullptr;
+            [](const QString &className, QObject *object) -> QAccessibleInterface * {
+                if (className != QLatin1String(Control::staticMetaObject.className()))
+                    return nullptr;
+                auto *control = qobject_cast<Control *>(object);
+                return control ? new Interface(control) : nullptr;
             });
         return true;
     }();
