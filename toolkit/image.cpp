@@ -1,5 +1,7 @@
 #include "image.h"
 
+#include "accessibility.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -20,6 +22,13 @@ QImage readAs(QIODevice *device, const char *format)
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
+
+/// The picture is part of the window's look, not a control: assistive technology learns only
+/// where it can be seen.
+class AccessibleImage : public AccessibleInView {
+public:
+    explicit AccessibleImage(TImage *image) : AccessibleInView(image) { }
+};
 
 } // namespace
 
@@ -71,6 +80,7 @@ QIcon readIcon(const QString &path, const char *format)
 
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
+    describeToAssistiveTechnology<TImage, AccessibleImage>();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

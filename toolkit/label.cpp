@@ -1,11 +1,31 @@
 #include "label.h"
 
+#include "accessibility.h"
+
 #include <QEvent>
 
 namespace toolkit {
 
+namespace {
+
+/// A caption as Qt's own label reads it to assistive technology, from its part in view.
+class AccessibleLabel : public AccessibleInView {
+public:
+    explicit AccessibleLabel(TLabel *label) : AccessibleInView(label, QAccessible::StaticText) { }
+
+    [[nodiscard]] QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const TLabel *>(widget())->text();
+        return AccessibleInView::text(kind);
+    }
+};
+
+} // namespace
+
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
+    describeToAssistiveTechnology<TLabel, AccessibleLabel>();
     // Captions are shown as they stand: no rich text, no links, nothing to select.
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::NoTextInteraction);

@@ -3,7 +3,6 @@
 #include "accessibility.h"
 #include "classic_style.h"
 
-#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace toolkit {
@@ -12,36 +11,23 @@ namespace {
 
 /// What Qt's own push button tells assistive technology, but for where the button lies: only
 /// its part in view, which may be none.
-class AccessibleSpeedButton : public QAccessibleWidget {
+class AccessibleSpeedButton : public AccessibleInView {
 public:
     explicit AccessibleSpeedButton(TSpeedButton *button)
-        : QAccessibleWidget(button, QAccessible::Button)
+        : AccessibleInView(button, QAccessible::Button)
     { }
 
     [[nodiscard]] QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name)
             return button()->text();
-        return QAccessibleWidget::text(kind);
-    }
-
-    [[nodiscard]] QRect rect() const override
-    {
-        QRect inView = QAccessibleWidget::rect();
-        for (const QWidget *ancestor = widget()->parentWidget(); ancestor && !inView.isEmpty();
-             ancestor = ancestor->parentWidget()) {
-            inView &= QRect(ancestor->mapToGlobal(QPoint(0, 0)), ancestor->size());
-            if (ancestor->isWindow())
-                break;
-        }
-        return inView;
+        return AccessibleInView::text(kind);
     }
 
     [[nodiscard]] QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = AccessibleInView::state();
         state.pressed = button()->isDown();
-        state.offscreen = rect().isEmpty();
         return state;
     }
 

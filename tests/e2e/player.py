@@ -122,6 +122,9 @@ class Rect:
         return (self.x <= other.x and self.y <= other.y and other.right <= self.right
                 and other.bottom <= self.bottom)
 
+    def translated(self, dx, dy):
+        return Rect(self.x + dx, self.y + dy, self.width, self.height)
+
     def intersected(self, other):
         x, y = max(self.x, other.x), max(self.y, other.y)
         right, bottom = min(self.right, other.right), min(self.bottom, other.bottom)

@@ -20,9 +20,16 @@ class StartUp(unittest.TestCase):
             self.assertIn('"pelmaro", "pelmaro"', game.xprop("WM_CLASS"))
             self.assertIn("Icon (32 x 32)", game.xprop("_NET_WM_ICON"))
 
-    def test_tiles_keep_their_grid_and_report_only_their_part_in_view(self):
+    def test_every_control_in_the_contents_reports_only_its_part_in_view(self):
+        """The tiles keep their grid; the tiles, the picture and the label each tell assistive
+        technology only their part in view, and are showing exactly when some of it is."""
         with Game(desktop) as game:
-            origin = game.contents_origin()
+            contents = game.tiles()[0].parent
+            others = [child for child in contents if child.getRole() != game.pyatspi.ROLE_PUSH_BUTTON]
+            label = next(child for child in others if child.getRole() == game.pyatspi.ROLE_LABEL)
+            picture = next(child for child in others if child is not label)
+            self.assertEqual(label.name, "www.example.com")
+            seen = {}
             for size in ("start-up", "scrolled", "enlarged"):
                 if size == "scrolled":
                     game.xdotool("windowsize", "--sync", int(game.window, 16), 100, 100)
@@ -31,22 +38,34 @@ class StartUp(unittest.TestCase):
                     game.xdotool("windowsize", "--sync", int(game.window, 16), 400, 300)
                     wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
                 origin, view = game.contents_origin(), game.viewport()
-                hidden = 0
-                for index, tile in enumerate(game.tiles(), start=1):
-                    column, row = (index - 1) % 4 + 1, (index - 1) // 4 + 1
-                    place = Rect(origin.x + 23 * column, origin.y + 22 * row, 23, 22)
-                    self.assertEqual(place, game.tile_place(index))
-                    in_view = place.intersected(view)
-                    showing = tile.getState().contains(game.pyatspi.STATE_SHOWING)
-                    self.assertEqual(showing, not in_view.empty, (size, index))
+                showing = {control: control.getState().contains(game.pyatspi.STATE_SHOWING)
+                           for control in [*game.tiles(), picture, label]}
+                seen[size] = origin, view, showing, {
+                    control: game.extents(control) for control in showing if showing[control]}
+
+            # Enlarged, every control is wholly in view: its extents are its whole place.
+            origin, _, showing, extents = seen["enlarged"]
+            self.assertTrue(all(showing.values()))
+            places = {tile: game.tile_place(index).translated(-origin.x, -origin.y)
+                      for index, tile in enumerate(game.tiles(), start=1)}
+            places[picture] = extents[picture].translated(-origin.x, -origin.y)
+            places[label] = extents[label].translated(-origin.x, -origin.y)
+            self.assertEqual((places[picture].x, places[picture].y), (128, 24))
+            self.assertEqual((places[label].x, places[label].y), (128, 88))
+
+            hidden = {}
+            for size, (origin, view, showing, extents) in seen.items():
+                hidden[size] = set()
+                for control, place in places.items():
+                    in_view = place.translated(origin.x, origin.y).intersected(view)
+                    self.assertEqual(showing[control], not in_view.empty, (size, control.name))
                     if in_view.empty:
-                        hidden += 1
+                        hidden[size].add(control)
                     else:
-                        self.assertEqual(game.extents(tile), in_view, (size, index))
-                if size == "scrolled":
-                    self.assertGreater(hidden, 0, "scrolled down, the top row is out of view")
-                if size == "enlarged":
-                    self.assertEqual(hidden, 0)
+                        self.assertEqual(extents[control], in_view, (size, control.name))
+            self.assertEqual(hidden["start-up"], {picture, label}, "right of the view at start")
+            self.assertTrue(set(game.tiles()[:4]) <= hidden["scrolled"],
+                            "scrolled down, the top row is out of view")
 
     def test_a_144_dpi_screen_scales_the_picture_and_label_but_not_the_tiles(self):
         env = {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_FONT_DPI": "144"}

@@ -55,9 +55,9 @@ class FlatReview(unittest.TestCase):
         raise AssertionError(f"flat review read no board: {orca.said()}")
 
     def assert_board(self, rows, captions):
-        # The label, out of view to the right, shares the bottom row's line.
-        for row, expected in zip(rows, spoken_rows(captions)):
-            self.assertEqual(row.replace(" www.example.com", ""), expected)
+        # Only what is in view: the label, to the right of the view at the start-up size,
+        # is not read with the bottom row.
+        self.assertEqual(rows, spoken_rows(captions))
 
     def click_on_bottom_row(self, orca, tile, caption):
         """Moves along the bottom row's line to `tile` (13 to 16), hearing its caption, and

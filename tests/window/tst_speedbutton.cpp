@@ -124,28 +124,12 @@ private slots:
         QCOMPARE(ink(pressed), ink(raised).translated(1, 1));
     }
 
-    void tellsAssistiveTechnologyOnlyItsPartInView_data()
+    void isAButtonNamedByItsCaptionToAssistiveTechnology()
     {
-        QTest::addColumn<QPoint>("place");
-        QTest::addColumn<QRect>("inView"); // in the window's coordinates
-        QTest::newRow("wholly in view") << QPoint(10, 10) << QRect(10, 10, 23, 22);
-        QTest::newRow("partly past the right edge") << QPoint(90, 10) << QRect(90, 10, 10, 22);
-        QTest::newRow("partly above the top") << QPoint(10, -5) << QRect(10, 0, 23, 17);
-        QTest::newRow("wholly out of view") << QPoint(150, 10) << QRect();
-    }
-
-    void tellsAssistiveTechnologyOnlyItsPartInView()
-    {
-        QFETCH(QPoint, place);
-        QFETCH(QRect, inView);
-        button->move(place);
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::Button);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("15"));
-        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-        QCOMPARE(accessible->rect(), inView.isEmpty() ? QRect() : inView.translated(origin));
-        QCOMPARE(accessible->state().offscreen, inView.isEmpty());
     }
 
     void pressingItThroughAssistiveTechnologyClicksIt()
