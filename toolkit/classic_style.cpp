@@ -2,6 +2,7 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -144,9 +145,13 @@ QIcon ClassicStyle::standardIcon(
     // holds, which loads them all with their libraries at start-up, for a button a window
     // whose menu fits never shows.
     if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
-        const QStyle *base = baseStyle();
-        return QIcon(new DeferredIconEngine(
-            [base, icon, widget] { return base->standardIcon(icon, nullptr, widget); }));
+        // A copy of the icon may outlive this style and the widget it was asked for: the maker
+        // holds both weakly, and makes no icon once the style is gone.
+        const QPointer<const QStyle> base = baseStyle();
+        const QPointer<const QWidget> asker = widget;
+        return QIcon(new DeferredIconEngine([base, icon, asker] {
+            return base ? base->standardIcon(icon, nullptr, asker.data()) : QIcon();
+        }));
     }
     return QProxyStyle::standardIcon(icon, option, widget);
 }

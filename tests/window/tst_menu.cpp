@@ -1,8 +1,11 @@
+#include "toolkit/classic_style.h"
 #include "toolkit/menu.h"
 
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
+
+#include <memory>
 
 class TestMenu : public QObject {
     Q_OBJECT
@@ -60,6 +63,23 @@ private slots:
         QCOMPARE(first->caption(), QStringLiteral("Nova igra"));
         QVERIFY(first->shortcut().isEmpty());
         QVERIFY(second->shortcut().isEmpty());
+    }
+
+    void theOverflowButtonsIconMayOutliveItsStyleAndWidget()
+    {
+        // Every menu bar asks the style for the icon of its overflow button, and keeps it.
+        auto style = std::make_unique<toolkit::ClassicStyle>();
+        auto asker = std::make_unique<QWidget>();
+        const auto icon = [&style](const QWidget *widget) {
+            return style->standardIcon(
+                QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, widget);
+        };
+        const QIcon keptByAGoneWidget = icon(asker.get());
+        const QIcon keptPastTheStyle = icon(nullptr);
+        asker.reset();
+        QVERIFY(!keptByAGoneWidget.pixmap(16, 16).isNull());
+        style.reset();
+        QVERIFY(keptPastTheStyle.pixmap(16, 16).isNull());
     }
 };
 
