@@ -21,7 +21,7 @@ test=(libgtest-dev clang-format clang-tidy clang
       xvfb x11-utils x11-xserver-utils xdotool openbox icewm xfwm4 metacity
       mutter gnome-shell kwin-x11 kwin-style-breeze xwayland qt6-wayland
       dbus-daemon dbus-bin at-spi2-core orca
-      python3 python3-pyatspi gir1.2-atspi-2.0 imagemagick git
+      python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 imagemagick git
       desktop-file-utils appstream dpkg-dev file valgrind lintian devscripts man-db)
 bench=(sgt-puzzles python3-xlib libx11-dev gcc
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)

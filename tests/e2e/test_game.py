@@ -7,6 +7,7 @@ import time
 import unittest
 
 from desktop import Desktop, wait_for
+from global_menu import GlobalMenu
 from player import BINARY, SOLVED, STARTUP, Game, Rect, predict
 
 desktop = Desktop()
@@ -205,6 +206,37 @@ class Menu(unittest.TestCase):
             wait_for(lambda: self.showing(game, "Izlez"), what="Alt+M to open the menu")
             game.xdotool("key", "i")
             self.assertEqual(game.wait_exit(), 0)
+
+    def test_the_menu_stays_in_the_window_where_a_global_menu_is_offered(self):
+        with GlobalMenu(desktop) as global_menu, Game(desktop) as game:
+            meni = wait_for(lambda: self.showing(game, "Meni"), what='"Meni" in the window')
+            self.assertTrue(game.client_geometry().contains(game.extents(meni)))
+            before = game.captions()
+            self.new_game_by_mouse(game)
+            self.check_new_deal(game, before)
+            self.assertEqual(global_menu.registered(), [])
+
+
+class Keyboard(unittest.TestCase):
+    # (where the view is, keys that would move it or a tile if the window took them)
+    CASES = [
+        (1, ["Down", "Right", "Next", "End", "ctrl+End", "space", "Return", "Tab"]),
+        (16, ["Up", "Left", "Prior", "Home", "ctrl+Home", "shift+Tab", "space"]),
+    ]
+
+    def test_the_window_handles_no_keys_of_its_own(self):
+        for in_view, keys in self.CASES:
+            with self.subTest(in_view=in_view), Game(desktop) as game:
+                game.scroll_into_view(in_view)
+                self.assertTrue(game.scroll_bars(), "there is something to scroll")
+                captions, origin = game.captions(), game.contents_origin()
+                game.keys(*keys)
+                # Keys are handled in order: once Alt+M has opened the menu, those before it
+                # have been handled too.
+                game.keys("alt+m")
+                wait_for(lambda: Menu.showing(game, "Nova igra"), what="Alt+M to open the menu")
+                self.assertEqual(game.contents_origin(), origin)
+                self.assertEqual(game.captions(), captions)
 
 
 class Resizing(unittest.TestCase):
