@@ -3,11 +3,12 @@
 #   scripts/deps.sh build   - compiler, CMake, Ninja, Qt 6 Widgets, the window font
 #   scripts/deps.sh test    - the above, plus GoogleTest, the linters, clang for fuzzing, valgrind,
 #                             the packaging tools and Debian's package checks, and the private
-#                             desktops the end-to-end tests play on (Xvfb, four window managers,
+#                             desktops the end-to-end tests play on (Xvfb, six window managers,
 #                             GNOME's compositor with XWayland, AT-SPI, the Orca screen reader,
 #                             xdotool)
 #   scripts/deps.sh package - the build set, plus what CPack's Debian generator needs to find
-#                             the package's dependencies (dpkg-shlibdeps, file)
+#                             the package's dependencies (dpkg-shlibdeps, file), and the
+#                             release's AppStream validator, whose verdict the package follows
 #   scripts/deps.sh bench   - the test set, plus the benchmark's peer, what the floor and the
 #                             screen reading need, and the libraries of Qt's extra image formats
 # Names are chosen by what the release offers, so the same command works on Debian 12 and 13
@@ -15,7 +16,7 @@
 set -euo pipefail
 
 build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev fonts-dejavu-core)
-package=(dpkg-dev file)
+package=(dpkg-dev file appstream)
 # gnome-shell for GNOME's own settings of its window manager; kwin with Breeze for KDE Plasma.
 test=(libgtest-dev clang-format clang-tidy clang
       xvfb x11-utils x11-xserver-utils xdotool openbox icewm xfwm4 metacity

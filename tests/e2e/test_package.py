@@ -1,10 +1,13 @@
 """Installing pelmaro as a player would, and the package as a Debian maintainer first looks at
 it: the installed desktop files validate; the package, built twice from the same sources in
 two folders at two times, is the same to the byte, passes lintian, is hardened and carries no
-RUNPATH; it installs, starts from its launcher, and removing it leaves nothing."""
+RUNPATH; it installs, starts from its launcher, and removing it leaves nothing. The build
+honours the flags a distribution brings and adds only the hardening they leave out."""
 
 import glob
+import json
 import os
+import platform
 import re
 import shlex
 import shutil
@@ -79,7 +82,12 @@ class Install(unittest.TestCase):
             metainfo = os.path.join(share, "metainfo", f"{APP_ID}.metainfo.xml")
             result = run("appstreamcli", "validate", "--no-net", metainfo)
             print("appstreamcli:", result.stdout + result.stderr)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            # AppStream 1.0 warns of the one fact the project does not have, a homepage;
+            # earlier validators do not ask for it. Nothing else may be an error or warning.
+            complaints = re.findall(r"^[EW]: \S+ (\S+)", result.stdout, re.MULTILINE)
+            self.assertLessEqual(set(complaints), {"url-homepage-missing"}, result.stdout)
+            if not complaints:
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
             result = run("man", "--warnings", "-l", os.path.join(share, "man", "man6",
                                                               "pelmaro.6.gz"))
@@ -133,8 +141,14 @@ class DebianPackage(unittest.TestCase):
         self.assertNotIn(".comment", sections)
         self.assertNotIn(".symtab", sections, "not stripped")
         # Debian 12's own start files (glibc's crt*.o) carry no IBT/SHSTK note, so no program
-        # linked on it can show control-flow protection; every other check must pass.
-        result = run("hardening-check", "--nocfprotection", program)
+        # linked on it can show control-flow protection; branch protection (BTI, PAC) is
+        # AArch64's, and the hardening-check of Debian 13 asks for it on every machine. Every
+        # other check must pass.
+        skipped = ["--nocfprotection"]
+        if (platform.machine() != "aarch64"
+                and "--nobranchprotection" in run("hardening-check", "--help").stdout):
+            skipped.append("--nobranchprotection")
+        result = run("hardening-check", *skipped, program)
         print(result.stdout)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
@@ -169,6 +183,55 @@ class DebianPackage(unittest.TestCase):
         self.assertTrue(files)
         self.assertEqual([path for path in files if os.path.exists(path)], [])
         self.assertNotIn("ii  pelmaro", run("dpkg", "-l", "pelmaro").stdout)
+
+
+
+class DistributionFlags(unittest.TestCase):
+    """The `ci` preset configured with the flags a packager or a distribution brings, and the
+    program's entry compiled as that build compiles it, up to its preprocessor."""
+
+    FLAGS = ("CPPFLAGS", "CFLAGS", "CXXFLAGS", "LDFLAGS")
+
+    def preprocessed(self, flags):
+        """The fortify level the program is compiled with, and what the compiler said."""
+        env = {k: v for k, v in os.environ.items() if k not in self.FLAGS}
+        env.update(flags)
+        with tempfile.TemporaryDirectory() as build:
+            result = run("cmake", "--preset", "ci", "-B", build, cwd=SOURCE, env=env)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            with open(os.path.join(build, "compile_commands.json")) as commands:
+                [entry] = [command for command in json.load(commands)
+                           if command["file"] == os.path.join(SOURCE, "pelmaro.cpp")]
+            argv = shlex.split(entry["command"])
+            output = argv.index("-o")
+            del argv[output:output + 2]
+            argv.remove("-c")
+            argv[argv.index(entry["file"]):] = ["-dM", "-E", entry["file"]]
+            result = run(*argv, cwd=entry["directory"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        levels = re.findall(r"^#define _FORTIFY_SOURCE (\S+)$", result.stdout, re.MULTILINE)
+        return levels, result.stderr, argv
+
+    def test_given_flags_are_honoured_and_never_contradicted(self):
+        debian = {flag: run("dpkg-buildflags", "--get", flag,
+                            env=dict(os.environ, DEB_BUILD_MAINT_OPTIONS="hardening=+all"))
+                  .stdout.strip() for flag in self.FLAGS}
+        [debian_level] = re.findall(r"-D_FORTIFY_SOURCE=(\d)", " ".join(debian.values())) or ["3"]
+        # (flags given, the fortify level compiled in)
+        cases = [
+            ({}, "3"),  # none given: the project's own, level 3
+            ({"CXXFLAGS": "-D_FORTIFY_SOURCE=3"}, "3"),  # as Ubuntu's compiler defines it
+            ({"CPPFLAGS": "-D_FORTIFY_SOURCE=2"}, "2"),  # a packager's level is kept
+            (debian, debian_level),  # dpkg-buildflags, hardening=+all
+        ]
+        for flags, level in cases:
+            with self.subTest(flags=flags):
+                levels, said, argv = self.preprocessed(flags)
+                self.assertEqual(levels, [level])
+                self.assertEqual(said, "", "no macro redefined, no warning")
+                for option in ("-fstack-protector-strong", "-fstack-clash-protection",
+                               "-D_GLIBCXX_ASSERTIONS"):
+                    self.assertEqual(argv.count(option), 1, option)
 
 
 if __name__ == "__main__":
