@@ -2,7 +2,8 @@
 # Measures pelmaro against its peer (sgt-puzzles' fifteen), the floor (a raw Xlib window) and
 # the same floor drawn through Qt, on one private X desktop, and prints the tables:
 #   - start-up, memory and idleness on a bare Debian 12, with pelmaro also built with lazy
-#     binding to show what binding at start-up costs;
+#     binding to show what binding at start-up costs, and with Debian's hardening alone to show
+#     what the hardening beyond it costs;
 #   - the same on a desktop that has Qt's extra image formats and SVG as well (unpacked from
 #     Debian's packages into the build folder, not installed);
 #   - clicks answered on the screen, and a long game.
@@ -20,6 +21,13 @@ cmake --preset bench -B "$build-lazy" -DPELMARO_HARDEN=OFF \
     -DCMAKE_CXX_FLAGS="-fstack-protector-strong -Wformat -Werror=format-security -D_FORTIFY_SOURCE=2" \
     -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,lazy" >/dev/null
 cmake --build "$build-lazy" --target pelmaro >/dev/null
+# The same program hardened only as Debian hardens its own packages (hardening=+all), without
+# what the build adds beyond it: fortify level 3 (here 2), stack clash protection, the standard
+# library's assertions.
+cmake --preset bench -B "$build-debian-flags" -DPELMARO_HARDEN=OFF \
+    -DCMAKE_CXX_FLAGS="-fstack-protector-strong -Wformat -Werror=format-security -D_FORTIFY_SOURCE=2" \
+    -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,now" >/dev/null
+cmake --build "$build-debian-flags" --target pelmaro >/dev/null
 
 rounds=${1:-15}
 idle=${2:-3}
@@ -29,7 +37,7 @@ programs=(pelmaro="$build/pelmaro" sgt-fifteen=/usr/games/sgt-fifteen
 echo "## Start-up on a bare Debian 12"
 echo
 /usr/bin/python3 -B bench/startup.py "$rounds" "$idle" "${programs[@]}" \
-    pelmaro-lazy="$build-lazy/pelmaro"
+    pelmaro-lazy="$build-lazy/pelmaro" pelmaro-debian-flags="$build-debian-flags/pelmaro"
 
 plugins="$build/desktop-plugins"
 if [ ! -d "$plugins/plugins" ]; then
