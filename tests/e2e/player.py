@@ -335,6 +335,34 @@ class Game:
         return Rect(client.x - left, client.y - top, client.width + left + right,
                     client.height + top + bottom)
 
+    def settled_outer_geometry(self, expected, window=None):
+        """The window's outer geometry once it is `expected`, or the last one seen when it
+        never becomes that."""
+        return self._settled(lambda outer: outer == expected, window)
+
+    def settled_centred_geometry(self, window, within=2):
+        """The window's outer geometry once it is centred on the screen to `within` pixels,
+        or the last one seen when it never is."""
+        width, height = self.desktop.size
+        return self._settled(
+            lambda outer: abs(outer.x + outer.width / 2 - width / 2) <= within
+            and abs(outer.y + outer.height / 2 - height / 2) <= within, window)
+
+    def _settled(self, placed, window, timeout=10):
+        # The program places a window again as soon as the window manager has said what frame
+        # it gave it, which may come a moment after the window is listed.
+        seen = []
+
+        def settled():
+            seen.append(self.outer_geometry(window))
+            return placed(seen[-1])
+
+        try:
+            wait_for(settled, timeout=timeout, what="the window's place")
+        except TimeoutError:
+            pass
+        return seen[-1]
+
     def stacking(self):
         """The managed windows from the bottom of the stack to the top."""
         out = self.desktop.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING")

@@ -6,12 +6,13 @@ import time
 import unittest
 
 from desktop import Desktop, wait_for
-from player import SOLVED, STARTUP, Game
+from player import SOLVED, STARTUP, Game, Rect
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
 
 SCREEN_CENTRE = (512, 384)
+DESIGNED = Rect(273, 170, 138, 154)  # the main window's place and outer size
 
 
 def assert_clean_exit(test, game):
@@ -22,9 +23,8 @@ def assert_clean_exit(test, game):
 class Window(unittest.TestCase):
     def test_opens_at_its_place_and_size_with_both_scroll_bars(self):
         with Game(desktop) as game:
-            outer = game.outer_geometry()
-            self.assertEqual((outer.x, outer.y, outer.width, outer.height),
-                             (273, 170, 138, 154), f"under {desktop.wm}")
+            outer = game.settled_outer_geometry(DESIGNED)
+            self.assertEqual(outer, DESIGNED, f"under {desktop.wm}")
             self.assertEqual(game.captions(), STARTUP)
             self.assertEqual(set(game.scroll_bars()), {"horizontal", "vertical"})
             # The bottom row, with the empty tile 16, is at least partly out of view, and so
@@ -48,7 +48,7 @@ class Window(unittest.TestCase):
 def assert_centred(test, game, box):
     """The box's frame, as the player sees it, in the middle of the screen to 2 pixels."""
     wait_for(lambda: game.frame_extents(box) != [0, 0, 0, 0], what="the box's frame")
-    outer = game.outer_geometry(box)
+    outer = game.settled_centred_geometry(box)
     centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
     test.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, (desktop.wm, outer))
     test.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, (desktop.wm, outer))

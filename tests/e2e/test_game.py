@@ -71,7 +71,7 @@ class StartUp(unittest.TestCase):
     def test_a_144_dpi_screen_scales_the_picture_and_label_but_not_the_tiles(self):
         env = {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_FONT_DPI": "144"}
         with Game(desktop, env=env) as game:
-            outer = game.outer_geometry()
+            outer = game.settled_outer_geometry(Rect(273, 170, 138, 154))
             self.assertEqual((outer.width, outer.height), (138, 154))
             game.xdotool("windowsize", "--sync", int(game.window, 16), 400, 300)
             wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")

@@ -10,7 +10,7 @@ import time
 import unittest
 
 from desktop import WaylandDesktop, wait_for
-from player import STARTUP, Game
+from player import STARTUP, Game, Rect
 
 SCREEN_CENTRE = (512, 384)
 
@@ -27,14 +27,14 @@ class WithXWayland(unittest.TestCase):
     def test_is_an_x11_client_placed_and_framed_as_designed(self):
         with Game(self.desktop) as game:
             self.assertEqual(game.platform_plugin(), "xcb")
-            outer = game.outer_geometry()
-            self.assertEqual((outer.x, outer.y, outer.width, outer.height), (273, 170, 138, 154))
+            designed = Rect(273, 170, 138, 154)
+            self.assertEqual(game.settled_outer_geometry(designed), designed)
             self.assertEqual(game.captions(), STARTUP)
 
             game.play_to_the_win()
             box = wait_for(game.box_window, what="the box's window")
             wait_for(lambda: game.frame_extents(box) != [0, 0, 0, 0], what="the box's frame")
-            outer = game.outer_geometry(box)
+            outer = game.settled_centred_geometry(box)
             centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
             self.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, outer)
             self.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, outer)
