@@ -24,6 +24,8 @@ if ! command -v debootstrap >/dev/null 2>&1; then
 fi
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/pelmaro-$release.XXXXXX")
+# A system's root is open to all its users (apt fetches as _apt), not private as mktemp makes it.
+chmod 755 "$root"
 mounts=(proc sys dev dev/pts dev/shm)
 
 cleanup() {
