@@ -3,13 +3,15 @@
 # packager there would meet the project: a minimal system made with debootstrap in a temporary
 # folder, this checkout cloned into it (its committed history: what CI would test), every
 # package installed by the project's own scripts, and the whole folder removed afterwards.
-#   scripts/test-release.sh trixie     - Debian 13
-#   scripts/test-release.sh bookworm   - Debian 12, from nothing
+#   scripts/test-release.sh trixie                     - Debian 13
+#   scripts/test-release.sh bookworm                   - Debian 12, from nothing
+#   scripts/test-release.sh trixie scripts/package.sh  - another of the README's commands there
 # Needs root (debootstrap, chroot, bind mounts) and Debian's package registry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-release=${1:?usage: $0 RELEASE (for example trixie or bookworm)}
+release=${1:?usage: $0 RELEASE [COMMAND] (for example trixie or bookworm)}
+command=${2:-scripts/test.sh}
 mirror=${PELMARO_MIRROR:-http://deb.debian.org/debian}
 started=$SECONDS
 
@@ -64,9 +66,9 @@ git clone -q --no-local "$PWD" "$root/root/pelmaro"
 
 status=0
 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-    ${CI:+CI="$CI"} bash -c 'cd /root/pelmaro && scripts/test.sh' || status=$?
+    ${CI:+CI="$CI"} bash -c 'cd /root/pelmaro && "$0"' "$command" || status=$?
 
 minutes=$(( (SECONDS - started) / 60 ))
 seconds=$(( (SECONDS - started) % 60 ))
-echo "== Debian $release: $( [ $status -eq 0 ] && echo passed || echo "failed ($status)") in ${minutes} min ${seconds} s"
+echo "== Debian $release, $command: $( [ $status -eq 0 ] && echo passed || echo "failed ($status)") in ${minutes} min ${seconds} s"
 exit $status
