@@ -26,7 +26,8 @@ class StartUp(unittest.TestCase):
         technology only their part in view, and are showing exactly when some of it is."""
         with Game(desktop) as game:
             contents = game.tiles()[0].parent
-            others = [child for child in contents if child.getRole() != game.pyatspi.ROLE_PUSH_BUTTON]
+            others = [child for child in contents
+                      if child.getRole() != game.pyatspi.ROLE_PUSH_BUTTON]
             label = next(child for child in others if child.getRole() == game.pyatspi.ROLE_LABEL)
             picture = next(child for child in others if child is not label)
             self.assertEqual(label.name, "www.example.com")
@@ -218,7 +219,8 @@ class Menu(unittest.TestCase):
 
 
 class Keyboard(unittest.TestCase):
-    # (where the view is, keys that would move it or a tile if the window took them)
+    # (the tile brought into view first, keys that would move the view or a tile if the
+    # window took them)
     CASES = [
         (1, ["Down", "Right", "Next", "End", "ctrl+End", "space", "Return", "Tab"]),
         (16, ["Up", "Left", "Prior", "Home", "ctrl+Home", "shift+Tab", "space"]),
@@ -270,7 +272,8 @@ class WithoutADisplay(unittest.TestCase):
         ({"DISPLAY": ":239", "WAYLAND_DISPLAY": "nowhere"},
          'cannot start: cannot open display ":239" or Wayland display "nowhere"'),
         # A platform the player names that does not exist is named, not the display.
-        ({"QT_QPA_PLATFORM": "bogus", "DISPLAY": ":239"}, 'cannot start: cannot open platform "bogus"'),
+        ({"QT_QPA_PLATFORM": "bogus", "DISPLAY": ":239"},
+         'cannot start: cannot open platform "bogus"'),
     ]
 
     def test_one_clear_line_and_status_1(self):
