@@ -142,6 +142,10 @@ class Rect:
         return f"Rect({self.x}, {self.y}, {self.width}, {self.height})"
 
 
+# The main window as designed: its visible frame's place and size at the screen's own scale.
+DESIGNED = Rect(273, 170, 138, 154)
+
+
 class Game:
     """One run of the program. Use as a context manager; the run is ended on exit."""
 
@@ -159,6 +163,7 @@ class Game:
         self.stderr = ""
         self._tiles = None
         self._viewport = None
+        self._placed = False
         self.window = None
         if x11:
             self.window = wait_for(self._find_window, timeout=120, what="the game window")
@@ -334,6 +339,15 @@ class Game:
         left, right, top, bottom = self.frame_extents(window)
         return Rect(client.x - left, client.y - top, client.width + left + right,
                     client.height + top + bottom)
+
+    def resize(self, width, height, placed_at=DESIGNED):
+        """Gives the window's client area this size, as a player dragging its border would,
+        once the program has placed the window where it belongs (`placed_at`): that placement
+        follows the window manager's frame, and a resize before it would be undone."""
+        if not self._placed:
+            self.settled_outer_geometry(placed_at)
+            self._placed = True
+        self.xdotool("windowsize", "--sync", int(self.window, 16), width, height)
 
     def settled_outer_geometry(self, expected, window=None):
         """The window's outer geometry once it is `expected`, or the last one seen when it

@@ -6,13 +6,12 @@ import time
 import unittest
 
 from desktop import Desktop, wait_for
-from player import SOLVED, STARTUP, Game, Rect
+from player import DESIGNED, SOLVED, STARTUP, Game
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
 
 SCREEN_CENTRE = (512, 384)
-DESIGNED = Rect(273, 170, 138, 154)  # the main window's place and outer size
 
 
 def assert_clean_exit(test, game):

@@ -4,7 +4,7 @@ import signal
 import unittest
 
 from desktop import Desktop
-from player import STARTUP, Game, Rect
+from player import DESIGNED, STARTUP, Game
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -34,8 +34,7 @@ class Arguments(unittest.TestCase):
     def test_arguments_are_ignored(self):
         args = ["-platform", "offscreen", "--reverse", "-geometry", "10x10+0+0", "stray"]
         with Game(desktop, args=args) as game:
-            designed = Rect(273, 170, 138, 154)
-            self.assertEqual(game.settled_outer_geometry(designed), designed)
+            self.assertEqual(game.settled_outer_geometry(DESIGNED), DESIGNED)
             self.assertEqual(game.captions(), STARTUP)
             game.keys("alt+F4")
             assert_clean_exit(self, game)

@@ -8,7 +8,7 @@ import unittest
 
 from desktop import Desktop, wait_for
 from global_menu import GlobalMenu
-from player import BINARY, SOLVED, STARTUP, Game, Rect, predict
+from player import BINARY, DESIGNED, SOLVED, STARTUP, Game, predict
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -34,10 +34,10 @@ class StartUp(unittest.TestCase):
             seen = {}
             for size in ("start-up", "scrolled", "enlarged"):
                 if size == "scrolled":
-                    game.xdotool("windowsize", "--sync", int(game.window, 16), 100, 100)
+                    game.resize(100, 100)
                     game.scroll_into_view(16)
                 elif size == "enlarged":
-                    game.xdotool("windowsize", "--sync", int(game.window, 16), 400, 300)
+                    game.resize(400, 300)
                     wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
                 origin, view = game.contents_origin(), game.viewport()
                 showing = {control: control.getState().contains(game.pyatspi.STATE_SHOWING)
@@ -72,9 +72,9 @@ class StartUp(unittest.TestCase):
     def test_a_144_dpi_screen_scales_the_picture_and_label_but_not_the_tiles(self):
         env = {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_FONT_DPI": "144"}
         with Game(desktop, env=env) as game:
-            outer = game.settled_outer_geometry(Rect(273, 170, 138, 154))
+            outer = game.settled_outer_geometry(DESIGNED)
             self.assertEqual((outer.width, outer.height), (138, 154))
-            game.xdotool("windowsize", "--sync", int(game.window, 16), 400, 300)
+            game.resize(400, 300)
             wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
             origin = game.contents_origin()
             for index, tile in enumerate(game.tiles(), start=1):
@@ -246,7 +246,7 @@ class Resizing(unittest.TestCase):
         with Game(desktop) as game:
             game.play(12)
             game.scroll_into_view(16)  # scrolled away from the origin first
-            game.xdotool("windowsize", "--sync", int(game.window, 16), 400, 300)
+            game.resize(400, 300)
             wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
             view = game.viewport()
             origin = game.contents_origin()
@@ -256,10 +256,9 @@ class Resizing(unittest.TestCase):
 
     def test_shrinking_brings_the_bars_back(self):
         with Game(desktop) as game:
-            wid = int(game.window, 16)
-            game.xdotool("windowsize", "--sync", wid, 400, 300)
+            game.resize(400, 300)
             wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
-            game.xdotool("windowsize", "--sync", wid, 150, 300)
+            game.resize(150, 300)
             wait_for(lambda: set(game.scroll_bars()) == {"horizontal"}, what="a horizontal bar")
 
 

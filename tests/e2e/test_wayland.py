@@ -10,7 +10,7 @@ import time
 import unittest
 
 from desktop import WaylandDesktop, wait_for
-from player import STARTUP, Game, Rect
+from player import DESIGNED, STARTUP, Game
 
 SCREEN_CENTRE = (512, 384)
 
@@ -27,8 +27,7 @@ class WithXWayland(unittest.TestCase):
     def test_is_an_x11_client_placed_and_framed_as_designed(self):
         with Game(self.desktop) as game:
             self.assertEqual(game.platform_plugin(), "xcb")
-            designed = Rect(273, 170, 138, 154)
-            self.assertEqual(game.settled_outer_geometry(designed), designed)
+            self.assertEqual(game.settled_outer_geometry(DESIGNED), DESIGNED)
             self.assertEqual(game.captions(), STARTUP)
 
             game.play_to_the_win()
