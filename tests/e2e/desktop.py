@@ -62,6 +62,16 @@ def wait_for(predicate, timeout=10.0, interval=0.02, what="condition"):
         time.sleep(interval)
 
 
+class Closing:
+    """Ends with `close()` when used as a context manager."""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
 class Desktop:
     """Xvfb, a session bus, the accessibility bus and a window manager; use it as a context
     manager.

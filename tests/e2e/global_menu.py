@@ -6,7 +6,7 @@ import os
 import subprocess
 import sys
 
-from desktop import wait_for
+from desktop import Closing, wait_for
 
 NAME = "com.canonical.AppMenu.Registrar"
 PATH = "/com/canonical/AppMenu/Registrar"
@@ -55,7 +55,7 @@ GLib.MainLoop().run()
 '''
 
 
-class GlobalMenu:
+class GlobalMenu(Closing):
     """A registrar on `desktop`'s session bus while the context lasts."""
 
     def __init__(self, desktop):
@@ -70,12 +70,6 @@ class GlobalMenu:
         except BaseException:
             self.close()
             raise
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
     def close(self):
         self.process.terminate()

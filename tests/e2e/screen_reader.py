@@ -12,13 +12,13 @@ import subprocess
 import threading
 import time
 
-from desktop import wait_for
+from desktop import Closing, wait_for
 
 # A line of Orca's debug output that holds an utterance: "… SPEECH OUTPUT: 'text'[{…}]".
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]")
 
 
-class ScreenReader:
+class ScreenReader(Closing):
     """Orca on `desktop`, reviewing whatever window is active. Use as a context manager."""
 
     def __init__(self, desktop):
@@ -41,12 +41,6 @@ class ScreenReader:
         except BaseException:
             self.close()
             raise
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
     def _listen(self):
         pending = b""
