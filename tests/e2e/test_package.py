@@ -185,7 +185,6 @@ class DebianPackage(unittest.TestCase):
         self.assertNotIn("ii  pelmaro", run("dpkg", "-l", "pelmaro").stdout)
 
 
-
 class DistributionFlags(unittest.TestCase):
     """The `ci` preset configured with the flags a packager or a distribution brings, and the
     program's entry compiled as that build compiles it, up to its preprocessor."""
