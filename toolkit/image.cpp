@@ -23,13 +23,6 @@ QImage readAs(QIODevice *device, const char *format)
     return reader.read();
 }
 
-/// The picture is part of the window's look, not a control: assistive technology learns only
-/// where it can be seen.
-class AccessibleImage : public AccessibleInView {
-public:
-    explicit AccessibleImage(TImage *image) : AccessibleInView(image) { }
-};
-
 } // namespace
 
 QSize jpegSize(const QByteArray &data)
@@ -80,7 +73,9 @@ QIcon readIcon(const QString &path, const char *format)
 
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
-    describeToAssistiveTechnology<TImage, AccessibleImage>();
+    // Part of the window's look, not a control: assistive technology learns only where it can
+    // be seen.
+    describeToAssistiveTechnology<TImage, AccessibleInView>();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
