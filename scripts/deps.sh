@@ -23,15 +23,15 @@ test=(libgtest-dev clang-format clang-tidy clang
       mutter gnome-shell kwin-x11 kwin-style-breeze xwayland qt6-wayland
       dbus-daemon dbus-bin at-spi2-core orca
       python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 imagemagick git
-      desktop-file-utils appstream dpkg-dev file valgrind lintian devscripts man-db)
+      desktop-file-utils valgrind lintian devscripts man-db)
 bench=(sgt-puzzles python3-xlib libx11-dev gcc
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
     package) wanted=("${build[@]}" "${package[@]}") ;;
-    test) wanted=("${build[@]}" "${test[@]}") ;;
-    bench) wanted=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
+    test) wanted=("${build[@]}" "${package[@]}" "${test[@]}") ;;
+    bench) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${bench[@]}") ;;
     *) echo "usage: $0 build|package|test|bench" >&2; exit 2 ;;
 esac
 
