@@ -46,6 +46,15 @@ class TestForm : public QObject {
 private slots:
     void initTestCase() { toolkit::applyClassicLook(); }
 
+    void isAWindowEvenWithAParent()
+    {
+        // A child form would be drawn inside its parent, without a frame or a title.
+        QWidget owner;
+        toolkit::TForm form(&owner);
+        QVERIFY(form.isWindow());
+        QCOMPARE(form.parentWidget(), &owner);
+    }
+
     void rangeReachesTheFarthestEdgesMeasuredUnscrolled()
     {
         auto form = gameLikeForm();
