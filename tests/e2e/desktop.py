@@ -72,7 +72,7 @@ class Closing:
         self.close()
 
 
-class Desktop:
+class Desktop(Closing):
     """Xvfb, a session bus, the accessibility bus and a window manager; use it as a context
     manager.
 
@@ -104,9 +104,6 @@ class Desktop:
             self.close()
             raise
         return self
-
-    def __exit__(self, *exc):
-        self.close()
 
     def _spawn(self, argv, env=None, **kwargs):
         process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
