@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -109,10 +110,18 @@ QtMessageHandler qtDefaultMessages = nullptr;
 /// server or the Wayland compositor ended, the session closed). Qt then reports it and calls
 /// exit(), whose clean-up touches the dead connection again and has Xlib print more and exit a
 /// second time. Say it once, plainly, and end at once; nothing else is left to save.
+/// On Wayland the connection is read on a thread of its own as well, so two threads can find
+/// it broken at the same moment: the first says so and ends the program, any other waits for
+/// that end rather than cutting the message short or repeating it.
 void runningMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (message.startsWith(QLatin1String("The X11 connection broke"))
         || message.startsWith(QLatin1String("The Wayland connection broke"))) {
+        static std::atomic_flag said;
+        if (said.test_and_set()) {
+            for (;;)
+                ::pause();
+        }
         std::fprintf(stderr, "%s: lost the connection to the display\n", programName().c_str());
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);

@@ -1,6 +1,39 @@
 #include "toolkit/application.h"
 
+#include <QProcess>
 #include <QTest>
+
+#include <latch>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Given this argument, the test program is instead a game that loses its display.
+constexpr std::string_view loseTheDisplay = "--lose-the-display";
+
+/// Has many threads at once report the display gone, as Qt's own threads do when the compositor
+/// ends: the program must end with status 1 on its own.
+int loseTheDisplayOnManyThreads(char *programPath)
+{
+    char *argv[] = {programPath, nullptr};
+    const toolkit::Application app(1, argv);
+    constexpr int threadCount = 8;
+    std::latch ready(threadCount);
+    std::vector<std::jthread> threads;
+    threads.reserve(threadCount);
+    for (int i = 0; i < threadCount; ++i) {
+        threads.emplace_back([&ready] {
+            ready.arrive_and_wait();
+            qWarning("The Wayland connection broke. Did the Wayland compositor die?");
+        });
+    }
+    threads.clear();
+    return 0;
+}
+
+} // namespace
 
 class TestApplication : public QObject {
     Q_OBJECT
@@ -34,7 +67,30 @@ private slots:
         QFETCH(QString, title);
         QCOMPARE(toolkit::applicationTitle(file), title);
     }
+
+    void losingTheDisplayIsSaidOnceWhicheverThreadsFindIt()
+    {
+        // The threads race, so one run may pass by luck where the fault is.
+        for (int run = 0; run < 20; ++run) {
+            QProcess game;
+            game.start(QCoreApplication::applicationFilePath(),
+                {QString::fromUtf8(loseTheDisplay.data(), qsizetype(loseTheDisplay.size()))});
+            QVERIFY(game.waitForFinished());
+            QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(game.exitCode(), 1);
+            QCOMPARE(game.readAllStandardError(),
+                QByteArray("tst_application: lost the connection to the display\n"));
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(TestApplication)
+int main(int argc, char **argv)
+{
+    if (argc == 2 && argv[1] == loseTheDisplay)
+        return loseTheDisplayOnManyThreads(argv[0]);
+    const QCoreApplication app(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_application.moc"
