@@ -279,13 +279,30 @@ class WaylandDesktop(Desktop):
                 f"--wayland-display={self.WAYLAND_DISPLAY}"]
         if not self.x11:
             argv.append("--no-x11")
+        else:
+            self._make_x11_socket_folder()
         with open(log_path, "w") as log:
             self.compositor = self._spawn(argv, stdout=log, stderr=subprocess.STDOUT)
         socket = os.path.join(self.runtime, self.WAYLAND_DISPLAY)
-        wait_for(lambda: os.path.exists(socket), timeout=30, what="mutter's Wayland socket")
+        wait_for(lambda: os.path.exists(socket) or self.compositor.poll() is not None,
+                 timeout=30, what="mutter's Wayland socket")
+        if self.compositor.poll() is not None:
+            with open(log_path) as log:
+                raise RuntimeError(f"mutter did not start:\n{log.read()}")
         self.env.update(WAYLAND_DISPLAY=self.WAYLAND_DISPLAY, XDG_SESSION_TYPE="wayland")
         if self.x11:
             self._find_xwayland(log_path)
+
+    @staticmethod
+    def _make_x11_socket_folder():
+        """XWayland's sockets live in /tmp/.X11-unix, which a booted system keeps world-writable
+        and sticky (systemd-tmpfiles makes it so). mutter refuses the folder in any other mode,
+        and where it is missing makes it itself under the umask, and then refuses its own."""
+        folder = "/tmp/.X11-unix"
+        os.makedirs(folder, exist_ok=True)
+        status = os.stat(folder)
+        if status.st_mode & 0o7777 != 0o1777 and status.st_uid == os.getuid():
+            os.chmod(folder, 0o1777)
 
     def _find_xwayland(self, log_path):
         """mutter names its X display in its log and keeps the display's key in the runtime
