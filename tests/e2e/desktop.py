@@ -293,6 +293,17 @@ class WaylandDesktop(Desktop):
         if self.x11:
             self._find_xwayland(log_path)
 
+    def close(self):
+        # Ended on its own, mutter removes XWayland's locks and sockets from /tmp; ended
+        # together with XWayland, as the rest of the desktop is, it leaves them behind.
+        if self.compositor is not None and self.compositor.poll() is None:
+            self.compositor.terminate()
+            try:
+                self.compositor.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                pass
+        super().close()
+
     @staticmethod
     def _make_x11_socket_folder():
         """XWayland's sockets live in /tmp/.X11-unix, which a booted system keeps world-writable
