@@ -40,8 +40,9 @@ WINDOW_MANAGER_ENVIRONMENT = {
     "kwin": {"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb"},
 }
 # Plasma 6 keeps global shortcuts (Alt+F4 among them) in a daemon of its own, which its session
-# starts beside KWin; Plasma 5's KWin handles them itself.
-KGLOBALACCELD = "/usr/lib/x86_64-linux-gnu/libexec/kglobalacceld"
+# starts beside KWin; Plasma 5's KWin handles them itself. Debian keeps it in the folder of the
+# machine's architecture.
+KGLOBALACCELD = next(iter(sorted(glob.glob("/usr/lib/*/libexec/kglobalacceld"))), None)
 WINDOW_MANAGER = os.environ.get("PELMARO_WM", "openbox")
 
 
@@ -192,7 +193,7 @@ class Desktop(Closing):
     def _start_window_manager(self):
         self.env.update(SESSION_ENVIRONMENT.get(self.wm, {}))
         wm_env = dict(self.env, **WINDOW_MANAGER_ENVIRONMENT.get(self.wm, {}))
-        if self.wm == "kwin" and os.path.exists(KGLOBALACCELD):
+        if self.wm == "kwin" and KGLOBALACCELD:
             self._spawn([KGLOBALACCELD], env=wm_env, stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
         self._spawn(WINDOW_MANAGERS[self.wm], env=wm_env, stdout=subprocess.DEVNULL,
