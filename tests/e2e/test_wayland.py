@@ -6,7 +6,6 @@ Each class is a process of its own under ctest: the accessibility tree is read f
 desktop a process."""
 
 import signal
-import time
 import unittest
 
 from desktop import WaylandDesktop, wait_for
@@ -73,17 +72,27 @@ class WaylandAlone(unittest.TestCase):
             game.process.send_signal(signal.SIGTERM)
             self.assertEqual(game.wait_exit(), 0, game.stderr)
 
+
+class CompositorLost(unittest.TestCase):
+    """The compositor ends under the running game: a desktop of its own, which the test ends."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = WaylandDesktop(x11=False).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
     def test_losing_the_compositor_is_one_line_and_a_failure_status(self):
-        with WaylandDesktop(x11=False, accessibility=False) as own:
-            with Game(own, accessible=False, x11=False) as game:
-                wait_for(lambda: game.platform_plugin() == "wayland-generic",
-                         what="the Wayland platform")
-                time.sleep(1.5)  # its window made and shown: nothing tells it from outside
-                own.compositor.kill()
-                own.compositor.wait()
-                self.assertEqual(game.wait_exit(), 1)
-                lines = [line for line in game.stderr.splitlines() if line.strip()]
-                self.assertEqual(lines, ["pelmaro: lost the connection to the display"])
+        with Game(self.desktop, x11=False) as game:
+            # Running: its window is made and shown, tiles and all.
+            wait_for(lambda: game.captions() == STARTUP, what="the game's window")
+            self.desktop.compositor.kill()
+            self.desktop.compositor.wait()
+            self.assertEqual(game.wait_exit(), 1)
+            lines = [line for line in game.stderr.splitlines() if line.strip()]
+            self.assertEqual(lines, ["pelmaro: lost the connection to the display"])
 
 
 if __name__ == "__main__":
