@@ -93,6 +93,8 @@ class Desktop(Closing):
             raise ValueError(f"unknown window manager {self.wm!r}")
         self.x_resources = x_resources
         self.processes = []
+        self.xvfb = None
+        self.x_files = ()
         self.accessibility_bus = None
         self.dir = None
         self.env = {}
@@ -160,6 +162,7 @@ class Desktop(Closing):
                 continue
             if xvfb.poll() is None and self._owns_lock(lock, xvfb):
                 self.env["DISPLAY"] = f":{display}"
+                self.xvfb, self.x_files = xvfb, (lock, f"/tmp/.X11-unix/X{display}")
                 return
         raise RuntimeError("no free display number for Xvfb")
 
@@ -236,9 +239,21 @@ class Desktop(Closing):
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
         self._end_strays()
+        self._remove_x_files()
         self.processes.clear()
         shutil.rmtree(self.dir, ignore_errors=True)
         self.dir = None
+
+    def _remove_x_files(self):
+        """An X server that is killed, as one test kills it on purpose, leaves its lock and
+        socket in /tmp, and each left there would keep its display number from later runs."""
+        if self.xvfb is not None and self._owns_lock(self.x_files[0], self.xvfb):
+            for path in self.x_files:
+                try:
+                    os.remove(path)
+                except FileNotFoundError:
+                    pass
+        self.xvfb, self.x_files = None, ()
 
     def _end_strays(self):
         """Bus-activated helpers are re-parented away from us; they carry the session marker."""

@@ -46,9 +46,8 @@ class DisplayLost(unittest.TestCase):
             with Game(own, accessible=False) as game:
                 client = game.client_geometry()
                 game.click_at(client.x + 40, client.y + 60)  # somewhere on the board
-                xvfb = own.processes[0]
-                xvfb.kill()
-                xvfb.wait()
+                own.xvfb.kill()
+                own.xvfb.wait()
                 status = game.wait_exit()
                 self.assertNotEqual(status, 0)
                 self.assertGreater(status, 0, "ended by a signal, not by exiting")
