@@ -11,6 +11,8 @@ rm -rf "$logs" && mkdir -p "$logs"
 
 export PELMARO_BINARY=$binary
 export PELMARO_SLOWNESS=20
+# The game test's screenshots go beside the logs, not into the shared temporary folder.
+export PELMARO_ARTIFACTS=$logs/e2e-artifacts
 export PELMARO_LAUNCHER="valgrind --tool=memcheck --leak-check=full \
 --errors-for-leak-kinds=definite --num-callers=40 --suppressions=$here/valgrind.supp \
 --log-file=$logs/memcheck.%p.log"
