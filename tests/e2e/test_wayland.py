@@ -14,15 +14,21 @@ from player import DESIGNED, STARTUP, Game
 SCREEN_CENTRE = (512, 384)
 
 
-class WithXWayland(unittest.TestCase):
+class OnItsOwnDesktop(unittest.TestCase):
+    """The cases of a class share a desktop of their own, with XWayland where `x11` says."""
+
+    x11 = True
+
     @classmethod
     def setUpClass(cls):
-        cls.desktop = WaylandDesktop(x11=True).__enter__()
+        cls.desktop = WaylandDesktop(x11=cls.x11).__enter__()
 
     @classmethod
     def tearDownClass(cls):
         cls.desktop.close()
 
+
+class WithXWayland(OnItsOwnDesktop):
     def test_is_an_x11_client_placed_and_framed_as_designed(self):
         with Game(self.desktop) as game:
             self.assertEqual(game.platform_plugin(), "xcb")
@@ -45,14 +51,8 @@ class WithXWayland(unittest.TestCase):
             self.assertIsNone(game._find_window())
 
 
-class WaylandAlone(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = WaylandDesktop(x11=False).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
+class WaylandAlone(OnItsOwnDesktop):
+    x11 = False
 
     def test_starts_as_a_native_client_and_ends_cleanly(self):
         self.assertNotIn("DISPLAY", self.desktop.env)
@@ -73,16 +73,10 @@ class WaylandAlone(unittest.TestCase):
             self.assertEqual(game.wait_exit(), 0, game.stderr)
 
 
-class CompositorLost(unittest.TestCase):
-    """The compositor ends under the running game: a desktop of its own, which the test ends."""
+class CompositorLost(OnItsOwnDesktop):
+    """The compositor ends under the running game: a class of its own, as it ends its desktop."""
 
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = WaylandDesktop(x11=False).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
+    x11 = False
 
     def test_losing_the_compositor_is_one_line_and_a_failure_status(self):
         with Game(self.desktop, x11=False) as game:
