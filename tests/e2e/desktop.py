@@ -44,6 +44,8 @@ WINDOW_MANAGER_ENVIRONMENT = {
 # machine's architecture.
 KGLOBALACCELD = next(iter(sorted(glob.glob("/usr/lib/*/libexec/kglobalacceld"))), None)
 WINDOW_MANAGER = os.environ.get("PELMARO_WM", "openbox")
+# Where every X server on the machine keeps its socket.
+X11_SOCKETS = "/tmp/.X11-unix"
 
 
 # Stretches every wait, for runs under a slow launcher such as valgrind.
@@ -94,7 +96,6 @@ class Desktop(Closing):
         self.x_resources = x_resources
         self.processes = []
         self.xvfb = None
-        self.x_files = ()
         self.accessibility_bus = None
         self.dir = None
         self.env = {}
@@ -147,8 +148,8 @@ class Desktop(Closing):
 
     def _start_x(self):
         for display in range(40, 140):
-            lock = f"/tmp/.X{display}-lock"
-            if os.path.exists(lock) or os.path.exists(f"/tmp/.X11-unix/X{display}"):
+            lock, socket = self._x_files(display)
+            if os.path.exists(lock) or os.path.exists(socket):
                 continue
             w, h = self.size
             xvfb = self._spawn(["Xvfb", f":{display}", "-screen", "0", f"{w}x{h}x24",
@@ -162,9 +163,14 @@ class Desktop(Closing):
                 continue
             if xvfb.poll() is None and self._owns_lock(lock, xvfb):
                 self.env["DISPLAY"] = f":{display}"
-                self.xvfb, self.x_files = xvfb, (lock, f"/tmp/.X11-unix/X{display}")
+                self.xvfb = xvfb
                 return
         raise RuntimeError("no free display number for Xvfb")
+
+    @staticmethod
+    def _x_files(display):
+        """The lock and the socket of the X server of display number `display`."""
+        return f"/tmp/.X{display}-lock", os.path.join(X11_SOCKETS, f"X{display}")
 
     @staticmethod
     def _owns_lock(lock, process):
@@ -247,13 +253,16 @@ class Desktop(Closing):
     def _remove_x_files(self):
         """An X server that is killed, as one test kills it on purpose, leaves its lock and
         socket in /tmp, and each left there would keep its display number from later runs."""
-        if self.xvfb is not None and self._owns_lock(self.x_files[0], self.xvfb):
-            for path in self.x_files:
+        if self.xvfb is None:
+            return
+        files = self._x_files(self.env["DISPLAY"].lstrip(":"))
+        if self._owns_lock(files[0], self.xvfb):
+            for path in files:
                 try:
                     os.remove(path)
                 except FileNotFoundError:
                     pass
-        self.xvfb, self.x_files = None, ()
+        self.xvfb = None
 
     def _end_strays(self):
         """Bus-activated helpers are re-parented away from us; they carry the session marker."""
@@ -322,14 +331,14 @@ class WaylandDesktop(Desktop):
 
     @staticmethod
     def _make_x11_socket_folder():
-        """XWayland's sockets live in /tmp/.X11-unix, which a booted system keeps world-writable
-        and sticky (systemd-tmpfiles makes it so). mutter refuses the folder in any other mode,
-        and where it is missing makes it itself under the umask, and then refuses its own."""
-        folder = "/tmp/.X11-unix"
-        os.makedirs(folder, exist_ok=True)
-        status = os.stat(folder)
+        """XWayland's sockets live with every X server's, in a folder that a booted system
+        keeps world-writable and sticky (systemd-tmpfiles makes it so). mutter refuses the
+        folder in any other mode, and where it is missing makes it itself under the umask, and
+        then refuses its own."""
+        os.makedirs(X11_SOCKETS, exist_ok=True)
+        status = os.stat(X11_SOCKETS)
         if status.st_mode & 0o7777 != 0o1777 and status.st_uid == os.getuid():
-            os.chmod(folder, 0o1777)
+            os.chmod(X11_SOCKETS, 0o1777)
 
     def _find_xwayland(self, log_path):
         """mutter names its X display in its log and keeps the display's key in the runtime
