@@ -1,74 +1,108 @@
 #!/usr/bin/env bash
-# Runs scripts/test.sh on a fresh Debian system of another release, as a new player or
-# packager there would meet the project: a minimal system made with debootstrap in a temporary
-# folder, this checkout cloned into it (its committed history: what CI would test), every
-# package installed by the project's own scripts, and the whole folder removed afterwards.
-#   scripts/test-release.sh trixie                     - Debian 13
-#   scripts/test-release.sh bookworm                   - Debian 12, from nothing
-#   scripts/test-release.sh trixie scripts/package.sh  - another of the README's commands there
-# Needs root (debootstrap, chroot, bind mounts) and Debian's package registry.
+# Runs the README's commands on fresh Debian systems of a release, as a newcomer or packager
+# there would meet the project: each system a minimal one made with debootstrap in a temporary
+# folder, this checkout cloned into it (its committed history: what CI would test), nothing
+# installed there but by the commands themselves, and every folder removed afterwards.
+#   scripts/test-release.sh RELEASE [SYSTEM...]
+# Each SYSTEM is one fresh system and the commands it runs, in order (scripts/test.sh when none
+# is named). scripts/play.sh there shows the game it builds on a private display of this
+# machine, where it is closed again as a player closes it (tests/e2e/fresh_play.py).
+#   scripts/test-release.sh trixie                                       - Debian 13, every test
+#   scripts/test-release.sh trixie "scripts/play.sh scripts/test.sh"     - play first, then test
+#   scripts/test-release.sh bookworm scripts/play.sh scripts/package.sh  - two fresh systems
+# Packages come from the Debian mirror that this machine's apt uses, or from PELMARO_MIRROR.
+# Needs root (debootstrap, chroot, bind mounts).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-release=${1:?usage: $0 RELEASE [COMMAND] (for example trixie or bookworm)}
-command=${2:-scripts/test.sh}
-mirror=${PELMARO_MIRROR:-http://deb.debian.org/debian}
+release=${1:?usage: $0 RELEASE [SYSTEM...] (RELEASE such as trixie or bookworm)}
+shift
+systems=("$@")
+[ ${#systems[@]} -gt 0 ] || systems=(scripts/test.sh)
 started=$SECONDS
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "pelmaro: $0 makes a Debian system with debootstrap and chroot: run it as root" >&2
+    echo "pelmaro: $0 makes Debian systems with debootstrap and chroot: run it as root" >&2
     exit 1
 fi
-if ! command -v debootstrap >/dev/null 2>&1; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap \
-        >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends debootstrap >/dev/null; }
+scripts/deps.sh release
+
+# The mirror that apt here fetches this machine's own release from.
+mirror=${PELMARO_MIRROR:-}
+if [ -z "$mirror" ]; then
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' \
+        'Created-By: Packages' "Release: $codename" 'Component: main' 2>/dev/null | head -1)
+fi
+if [ -z "$mirror" ]; then
+    echo "pelmaro: apt here uses no Debian mirror for its own release; name one in PELMARO_MIRROR" >&2
+    exit 1
 fi
 
-root=$(mktemp -d "${TMPDIR:-/var/tmp}/pelmaro-$release.XXXXXX")
-# A system's root is open to all its users (apt fetches as _apt), not private as mktemp makes it.
-chmod 755 "$root"
+work=$(mktemp -d "${TMPDIR:-/var/tmp}/pelmaro-$release.XXXXXX")
 mounts=(proc sys dev dev/pts dev/shm)
 
-cleanup() {
-    local point
+unmount() {
+    local root=$1 point
     for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
         point="$root/${mounts[i]}"
         if mountpoint -q "$point"; then
             umount "$point" 2>/dev/null || umount -l "$point"
         fi
     done
-    # Never follow a mount that is still there into the host's own folders.
-    if ! findmnt -rn -o TARGET | grep -q "^$root/"; then
-        rm -rf --one-file-system "$root"
-    else
-        echo "pelmaro: $root still has mounts; left in place" >&2
+}
+
+# Never follows a mount that is still there into the host's own folders.
+remove() {
+    if findmnt -rn -o TARGET | grep -q "^$1/"; then
+        echo "pelmaro: $1 still has mounts; left in place" >&2
+        return 1
     fi
+    rm -rf --one-file-system "$1"
+}
+
+cleanup() {
+    unmount "$work/system"
+    remove "$work"
 }
 trap cleanup EXIT
 
-echo "== Debian $release: a fresh system in $root"
-debootstrap --variant=minbase "$release" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 || {
-    tail -20 "$root.debootstrap.log" >&2
-    rm -f "$root.debootstrap.log"
+echo "== Debian $release from $mirror: a fresh system in $work"
+debootstrap --variant=minbase "$release" "$work/base" "$mirror" >"$work/debootstrap.log" 2>&1 || {
+    tail -20 "$work/debootstrap.log" >&2
     exit 1
 }
-rm -f "$root.debootstrap.log"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-for point in "${mounts[@]}"; do
-    mount --bind "/$point" "$root/$point"
-done
-
-# The project as a fresh clone has it; git comes in with it, as it does for anyone who clones.
-chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
-    sh -c 'apt-get update -qq && apt-get install -y -qq --no-install-recommends git ca-certificates >/dev/null'
-git clone -q --no-local "$PWD" "$root/root/pelmaro"
+# A system's root is open to all its users (apt fetches as _apt), not private as mktemp makes it.
+chmod 755 "$work" "$work/base"
 
 status=0
-chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-    ${CI:+CI="$CI"} bash -c 'cd /root/pelmaro && "$0"' "$command" || status=$?
+for system in "${systems[@]}"; do
+    root="$work/system"
+    cp -a "$work/base" "$root"
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    for point in "${mounts[@]}"; do
+        mount --bind "/$point" "$root/$point"
+    done
+    # The project as a fresh clone has it, made by this machine's git: the fresh system has
+    # nothing but what its commands install.
+    git clone -q --no-local "$PWD" "$root/root/pelmaro"
+
+    for command in $system; do
+        echo "== Debian $release, fresh system: $command"
+        if [ "$command" = scripts/play.sh ]; then
+            /usr/bin/python3 -B tests/e2e/fresh_play.py "$root" || status=$?
+        else
+            chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+                ${CI:+CI="$CI"} bash -c 'cd /root/pelmaro && "$0"' "$command" || status=$?
+        fi
+        [ $status -eq 0 ] || break
+    done
+    unmount "$root"
+    remove "$root"
+    [ $status -eq 0 ] || break
+done
 
 minutes=$(( (SECONDS - started) / 60 ))
 seconds=$(( (SECONDS - started) % 60 ))
-echo "== Debian $release, $command: $( [ $status -eq 0 ] && echo passed || echo "failed ($status)") in ${minutes} min ${seconds} s"
+echo "== Debian $release, ${systems[*]}: $( [ $status -eq 0 ] && echo passed || echo "failed ($status)") in ${minutes} min ${seconds} s"
 exit $status

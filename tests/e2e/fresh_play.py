@@ -1,0 +1,104 @@
+"""The README's first command on a fresh system, as a newcomer there meets it: scripts/play.sh
+builds the game and starts it; the game comes up on the display it is given, and it closes as
+a player closes it. Run by scripts/test-release.sh on this machine, for a fresh system in a
+folder of its own: the command runs inside that system (chroot), the display is a private one
+of this machine (Xvfb with openbox), reached through the X server's socket.
+
+Usage: fresh_play.py ROOT   (ROOT holds the fresh system, the project in ROOT/root/pelmaro)
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+from desktop import Desktop, wait_for
+from player import DESIGNED, Rect
+
+TITLE = "pelmaro_ostrev&dunmel"
+# Installing the build set and building on a fresh system take minutes; a stuck build, not
+# this long.
+BUILD_TIMEOUT = 40 * 60
+
+
+def window_of(desktop, pid):
+    """The managed window of process `pid`, or None."""
+    listed = desktop.x("xprop", "-root", "_NET_CLIENT_LIST")
+    for window in re.findall(r"0x[0-9a-f]+", listed):
+        if desktop.x("xprop", "-id", window, "_NET_WM_PID").strip().endswith(f"= {pid}"):
+            return window
+    return None
+
+
+def outer_geometry(desktop, window):
+    """The window as the player sees it: its client area grown by the announced frame."""
+    info = desktop.x("xwininfo", "-id", window)
+    values = {key: int(value) for key, value in re.findall(
+        r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
+    extents = desktop.x("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+    left, right, top, bottom = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
+    return Rect(values["Absolute upper-left X"] - left, values["Absolute upper-left Y"] - top,
+                values["Width"] + left + right, values["Height"] + top + bottom)
+
+
+def main(root):
+    with Desktop(accessibility=False) as desktop:
+        # What a graphical session gives every program: its display and a private runtime
+        # folder; nothing else of this machine's environment reaches the fresh system.
+        runtime = tempfile.mkdtemp(prefix="pelmaro-runtime-", dir=os.path.join(root, "tmp"))
+        environment = ["HOME=/root", "PATH=/usr/sbin:/usr/bin:/sbin:/bin",
+                       f"DISPLAY={desktop.env['DISPLAY']}",
+                       f"XDG_RUNTIME_DIR=/tmp/{os.path.basename(runtime)}"]
+        # Each step execs the next, so the game keeps the process that is started here.
+        process = subprocess.Popen(
+            ["chroot", root, "/usr/bin/env", "-i", *environment,
+             "bash", "-c", "cd /root/pelmaro && exec scripts/play.sh"],
+            stdin=subprocess.DEVNULL)
+        try:
+            play(desktop, process)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+
+def play(desktop, process):
+    """Waits for the game that `process` builds and starts, checks it, and closes it."""
+    started = time.monotonic()
+
+    def shown():
+        if process.poll() is not None:
+            raise AssertionError(f"scripts/play.sh ended with status {process.returncode} "
+                                 "before the game was shown")
+        return window_of(desktop, process.pid)
+    window = wait_for(shown, timeout=BUILD_TIMEOUT, interval=0.5, what="the game's window")
+    print(f"== the game is shown, {time.monotonic() - started:.0f} s after scripts/play.sh "
+          "started", flush=True)
+
+    title = desktop.x("xprop", "-id", window, "_NET_WM_NAME")
+    if f'"{TITLE}"' not in title:
+        raise AssertionError(f"the window is not the game's: {title.strip()}")
+    seen = []
+    try:
+        wait_for(lambda: seen.append(outer_geometry(desktop, window)) or seen[-1] == DESIGNED,
+                 what="the window at its place")
+    except TimeoutError as error:
+        raise AssertionError(f"the window is at {seen[-1]}, not {DESIGNED}") from error
+
+    desktop.x("xdotool", "windowactivate", "--sync", str(int(window, 16)), "key", "alt+F4",
+              check=True)
+    status = process.wait(timeout=30)
+    if status != 0:
+        raise AssertionError(f"the game ended with status {status} when it was closed")
+    print("== the game closed with Alt+F4, status 0", flush=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    try:
+        main(os.path.abspath(sys.argv[1]))
+    except (AssertionError, TimeoutError) as failure:
+        sys.exit(f"pelmaro: scripts/play.sh on the fresh system: {failure}")
