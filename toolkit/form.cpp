@@ -53,7 +53,14 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
     layout_->setSpacing(0);
     layout_->addWidget(scrollArea_);
     updateScrollRange();
-    placeByFrame(*this, [this](const QMargins &frame) { return clientPlace(frame); });
+    placeByFrame(*this, [this](const QMargins &frame, const PixelScale &scale) {
+        // Where the form was moved to before it was shown is where its frame goes; once
+        // shown, Qt's idea of that place follows wherever the window manager put the frame.
+        if (!outerPlace_)
+            outerPlace_ = pos();
+        const QSize outer = outerSize_.isValid() ? outerSize_ : size();
+        return clientInside(QRect(*outerPlace_, outer), frame, scale);
+    });
 }
 
 TForm::~TForm() = default;
@@ -137,16 +144,6 @@ void TForm::setOuterSize(QSize size)
 {
     outerSize_ = size;
     resize(size);
-}
-
-QRect TForm::clientPlace(const QMargins &frame)
-{
-    // Where the form was moved to before it was shown is where its frame goes; once shown,
-    // Qt's idea of that place follows wherever the window manager put the frame.
-    if (!outerPlace_)
-        outerPlace_ = pos();
-    const QSize outer = outerSize_.isValid() ? outerSize_ : size();
-    return {*outerPlace_ + QPoint(frame.left(), frame.top()), outer.shrunkBy(frame)};
 }
 
 void TForm::setFormFont(const QFont &font)

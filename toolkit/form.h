@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -67,7 +66,6 @@ protected:
 
 private:
     void updateScrollRange();
-    [[nodiscard]] QRect clientPlace(const QMargins &frame);
 
     QVBoxLayout *layout_ = nullptr;
     QScrollArea *scrollArea_ = nullptr;

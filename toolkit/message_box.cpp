@@ -1,6 +1,7 @@
 #include "message_box.h"
 
 #include "placement.h"
+#include "window_system.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -35,12 +36,8 @@ public:
         adjustSize();
         const QScreen *where = owner ? owner->screen() : QApplication::primaryScreen();
         const QRect area = where ? where->geometry() : QRect();
-        placeByFrame(*this, [this, area](const QMargins &frame) {
-            const QSize outer = size().grownBy(frame);
-            // Twice the centre, so that odd sizes round the same way on both sides.
-            const QPoint corner((2 * area.x() + area.width() - outer.width()) / 2,
-                (2 * area.y() + area.height() - outer.height()) / 2);
-            return QRect(corner + QPoint(frame.left(), frame.top()), size());
+        placeByFrame(*this, [this, area](const QMargins &frame, const PixelScale &scale) {
+            return clientCentred(area, size(), frame, scale);
         });
     }
 };

@@ -36,7 +36,7 @@ private slots:
             QVERIFY(box.isModal());
             QCOMPARE(box.windowModality(), Qt::ApplicationModal);
             const QPoint screenCentre = box.screen()->geometry().center();
-            QVERIFY((box.frameGeometry().center() - screenCentre).manhattanLength() <= 2);
+            QTRY_VERIFY((box.frameGeometry().center() - screenCentre).manhattanLength() <= 2);
             box.done(QMessageBox::Ok);
         });
         toolkit::showMessage(QStringLiteral("BRAVO Majstore!!!"), &owner);

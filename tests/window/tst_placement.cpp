@@ -1,0 +1,355 @@
+#include "toolkit/placement_rule.h"
+
+#include <QTest>
+
+#include <optional>
+
+using toolkit::clientCentred;
+using toolkit::clientInside;
+using toolkit::FrameEstimates;
+using toolkit::PixelScale;
+using toolkit::PlacementRule;
+using Framing = PlacementRule::Framing;
+using Source = PlacementRule::FrameSource;
+
+namespace {
+
+/// The form as designed: its frame's outer rectangle, in its own pixels.
+const QRect designed(273, 170, 138, 154);
+
+/// A window system as the rule meets it, in the screen's pixels: a window manager that frames
+/// the window when it maps it, honours where it is asked to put it (a frame's corner, or a
+/// client area), keeps sizes to the window's size steps, and draws a frame of `drawn`, which
+/// it may announce as `announced` (the visible frame, without invisible borders).
+struct Desktop {
+    Desktop(PixelScale on, QMargins frame, QMargins announcedFrame)
+        : scale(on), drawn(frame), announced(announcedFrame)
+    { }
+
+    PixelScale scale;
+    QMargins drawn;
+    QMargins announced;
+    bool framed = false;
+    bool frameCorner = false;
+    QRect client;
+
+    /// Where Qt says the window is, in its own pixels.
+    [[nodiscard]] QRect current() const { return scale.toWindow(client); }
+
+    /// What the player sees: the client area in the frame they see.
+    [[nodiscard]] QRect outer(bool announces) const
+    {
+        return client.marginsAdded(announces ? announced : drawn);
+    }
+
+    void put(const QRect &geometry, bool atFrameCorner)
+    {
+        client = scale.toScreen(geometry);
+        frameCorner = atFrameCorner;
+        if (framed)
+            settle();
+    }
+
+    void map()
+    {
+        framed = true;
+        settle();
+    }
+
+    void settle()
+    {
+        if (frameCorner)
+            client.translate(drawn.left(), drawn.top());
+        frameCorner = false;
+        const int step = scale.sizeStep();
+        client.setSize(QSize(client.width() / step * step, client.height() / step * step));
+    }
+};
+
+/// Plays `events` through a rule placing a window by `placement` on `start`, and returns the
+/// desktop it leaves and whether the rule let the window go. The events are words: "map" (the
+/// manager frames the window), "announce" (it announces the frame), "overdue" (the wait for
+/// the announcement ends), "reframed" (the manager draws another frame), "moved" (the player
+/// drags the window), "laid-out" (a tiling manager gives the window a place and size).
+struct Played {
+    Desktop desktop;
+    bool released = false;
+};
+
+Played play(const Desktop &start, bool announces, const std::optional<QMargins> &estimate,
+    const QString &events, const toolkit::Placement &placement)
+{
+    Played played{start};
+    Desktop &desktop = played.desktop;
+    PlacementRule rule(placement, desktop.scale, announces);
+    const PlacementRule::Request first = rule.shown(estimate);
+    desktop.put(first.geometry, first.frameCorner);
+    const auto step = [&](Framing framing) {
+        const Source source = rule.frameSourceAt(framing);
+        if (source == Source::None)
+            return;
+        const QMargins frame = source == Source::Announcement ? desktop.announced : desktop.drawn;
+        if (const auto place = rule.frameKnown(frame, source, desktop.current()))
+            desktop.put(*place, false);
+    };
+    for (const QString &event : events.split(u' ', Qt::SkipEmptyParts)) {
+        if (event == QLatin1String("map")) {
+            desktop.map();
+            step(Framing::Mapped);
+        } else if (event == QLatin1String("announce")) {
+            step(Framing::Announced);
+        } else if (event == QLatin1String("overdue")) {
+            step(Framing::AnnouncementOverdue);
+        } else if (event == QLatin1String("reframed")) {
+            desktop.drawn = desktop.announced = QMargins(4, 30, 4, 4);
+        } else if (event == QLatin1String("moved")) {
+            desktop.client.translate(40, 30);
+        } else if (event == QLatin1String("laid-out")) {
+            desktop.client = QRect(0, 0, 512, 768).marginsRemoved(desktop.drawn);
+            desktop.frameCorner = false;
+        } else {
+            qFatal("unknown event %s", qPrintable(event));
+        }
+    }
+    played.released = rule.released();
+    return played;
+}
+
+toolkit::Placement formPlacement()
+{
+    return [](const QMargins &frame, const PixelScale &scale) {
+        return clientInside(designed, frame, scale);
+    };
+}
+
+const QMargins openboxFrame(1, 20, 1, 5);
+const QMargins blackboxFrame(1, 23, 1, 10);
+/// mutter's frame holds invisible borders for resizing: the window tree shows them, the
+/// announcement does not.
+const QMargins mutterDrawn(10, 47, 10, 10);
+const QMargins mutterVisible(0, 37, 0, 0);
+/// A frame that is not the one the window gets.
+const QMargins otherFrame(5, 29, 5, 5);
+
+/// Whether `got`'s place and size are each within `tolerance` pixels of `wanted`'s.
+bool near(const QRect &got, const QRect &wanted, int tolerance)
+{
+    return qAbs(got.x() - wanted.x()) <= tolerance && qAbs(got.y() - wanted.y()) <= tolerance
+        && qAbs(got.width() - wanted.width()) <= tolerance
+        && qAbs(got.height() - wanted.height()) <= tolerance;
+}
+
+} // namespace
+
+class TestPlacement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pixelScaleRoundsAsQtDoes_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("backToWindow");
+        QTest::newRow("1") << 1.0 << designed << designed << designed;
+        // Halves round up, as qRound does: 212.5 → 213, 172.5 → 173.
+        QTest::newRow("1.25") << 1.25 << designed << QRect(341, 213, 173, 193) << designed;
+        QTest::newRow("1.5") << 1.5 << designed << QRect(410, 255, 207, 231) << designed;
+        QTest::newRow("2") << 2.0 << designed << QRect(546, 340, 276, 308) << designed;
+        QTest::newRow("2, an odd screen pixel")
+            << 2.0 << QRect(274, 187, 137, 136) << QRect(548, 374, 274, 272)
+            << QRect(274, 187, 137, 136);
+    }
+
+    void pixelScaleRoundsAsQtDoes()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QRect, window);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, backToWindow);
+        const PixelScale scale(ratio);
+        QCOMPARE(scale.toScreen(window), screen);
+        QCOMPARE(scale.toWindow(screen), backToWindow);
+    }
+
+    void theScreensOriginStaysPut()
+    {
+        // A second screen to the right of a first one of 1920 screen pixels: its corner is the
+        // same in both pixels, and only what lies beyond it is scaled.
+        const PixelScale scale(2.0, QPoint(1920, 0));
+        QCOMPARE(scale.toScreen(QRect(1920 + 10, 5, 20, 30)), QRect(1940, 10, 40, 60));
+    }
+
+    void estimatesFollowTheLastFrameOfEachKind()
+    {
+        FrameEstimates estimates;
+        QCOMPARE(estimates.estimate(false), std::nullopt);
+        estimates.remember(false, openboxFrame);
+        // A dialog with none of its own known takes the other kind's.
+        QCOMPARE(estimates.estimate(true), std::optional(openboxFrame));
+        estimates.remember(true, otherFrame);
+        QCOMPARE(estimates.estimate(true), std::optional(otherFrame));
+        QCOMPARE(estimates.estimate(false), std::optional(openboxFrame));
+    }
+
+    void whichFrameCounts_data()
+    {
+        QTest::addColumn<bool>("announces");
+        QTest::addColumn<bool>("announcedAlready");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("source");
+        const auto row
+            = [](const char *name, bool announces, bool already, Framing step, Source source) {
+                  QTest::newRow(name) << announces << already << int(step) << int(source);
+              };
+        row("mapped, frames announced: wait", true, false, Framing::Mapped, Source::None);
+        row("mapped, frames not announced: the tree", false, false, Framing::Mapped,
+            Source::WindowTree);
+        row("announced", true, false, Framing::Announced, Source::Announcement);
+        row("overdue, nothing announced: the tree", true, false, Framing::AnnouncementOverdue,
+            Source::WindowTree);
+        row("overdue, announced already: nothing", true, true, Framing::AnnouncementOverdue,
+            Source::None);
+        row("mapped again, announced already: wait", true, true, Framing::Mapped, Source::None);
+    }
+
+    void whichFrameCounts()
+    {
+        QFETCH(bool, announces);
+        QFETCH(bool, announcedAlready);
+        QFETCH(int, step);
+        QFETCH(int, source);
+        PlacementRule rule(formPlacement(), PixelScale(), announces);
+        (void)rule.shown(std::nullopt);
+        if (announcedAlready)
+            (void)rule.frameKnown(openboxFrame, Source::Announcement, QRect());
+        QCOMPARE(int(rule.frameSourceAt(Framing(step))), source);
+    }
+
+    void theFormEndsAtItsPlaceUnlessSomeoneElseMovesIt_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("announces");
+        QTest::addColumn<QMargins>("drawn");
+        QTest::addColumn<QMargins>("announced");
+        QTest::addColumn<bool>("hasEstimate");
+        QTest::addColumn<QMargins>("estimate");
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<QRect>("outer");
+        QTest::addColumn<bool>("released");
+
+        const QRect exact = designed;
+        const QMargins none;
+        // The form placed by the estimate, then dragged by the player: where the player left it.
+        const QRect dragged = clientInside(designed, otherFrame, PixelScale())
+                                  .translated(40, 30)
+                                  .marginsAdded(openboxFrame);
+        const auto row = [](const char *name, qreal ratio, bool announces, QMargins drawn,
+                             QMargins announced, std::optional<QMargins> estimate,
+                             const char *events, QRect outer, bool released) {
+            QTest::newRow(name) << ratio << announces << drawn << announced << estimate.has_value()
+                                << estimate.value_or(QMargins()) << QString::fromLatin1(events)
+                                << outer << released;
+        };
+        row("announced early, no estimate", 1, true, openboxFrame, openboxFrame, std::nullopt,
+            "announce map", exact, false);
+        row("announced late, no estimate", 1, true, openboxFrame, openboxFrame, std::nullopt,
+            "map announce", exact, false);
+        row("estimate right: nothing to correct", 1, true, openboxFrame, openboxFrame, openboxFrame,
+            "map announce", exact, false);
+        row("estimate wrong: corrected", 1, true, openboxFrame, openboxFrame, otherFrame,
+            "map announce", exact, false);
+        row("a manager that announces none: the tree", 1, false, blackboxFrame, none, std::nullopt,
+            "map", exact, false);
+        row("a manager that announces none, estimate wrong", 1, false, blackboxFrame, none,
+            openboxFrame, "map", exact, false);
+        row("not announced in time: the tree, then the announcement", 1, true, mutterDrawn,
+            mutterVisible, std::nullopt, "map overdue announce", exact, false);
+        row("never announced: the tree", 1, true, blackboxFrame, blackboxFrame, std::nullopt,
+            "map overdue", exact, false);
+        row("announced, then changed: placed by the new frame", 1, true, openboxFrame, openboxFrame,
+            std::nullopt, "map announce reframed announce", exact, false);
+        row("dragged by the player before the frame is known", 1, true, openboxFrame, openboxFrame,
+            otherFrame, "map moved announce", dragged, true);
+        row("dragged by the player once placed, then reframed", 1, true, openboxFrame, openboxFrame,
+            std::nullopt, "map announce moved reframed announce",
+            exact.translated(40, 30)
+                .marginsRemoved(openboxFrame)
+                .marginsAdded(QMargins(4, 30, 4, 4)),
+            true);
+        row("laid out by a tiling manager", 1, false, blackboxFrame, none, std::nullopt,
+            "laid-out map", QRect(0, 0, 512, 768), true);
+        // On scaled screens the frame is in the screen's pixels, the window in its own: within a
+        // screen pixel of the design scaled.
+        row("at 1.25", 1.25, true, QMargins(1, 25, 1, 6), QMargins(1, 25, 1, 6), std::nullopt,
+            "map announce", PixelScale(1.25).toScreen(designed), false);
+        row("at 1.5, the manager keeping sizes to steps of two", 1.5, true, QMargins(1, 26, 1, 5),
+            QMargins(1, 26, 1, 5), std::nullopt, "map announce", PixelScale(1.5).toScreen(designed),
+            false);
+        row("at 2", 2, true, QMargins(1, 32, 1, 5), QMargins(1, 32, 1, 5), std::nullopt,
+            "map announce", PixelScale(2).toScreen(designed), false);
+        row("at 2, a manager that announces none, estimate wrong", 2, false, QMargins(2, 46, 2, 20),
+            none, openboxFrame, "map", PixelScale(2).toScreen(designed), false);
+    }
+
+    void theFormEndsAtItsPlaceUnlessSomeoneElseMovesIt()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(bool, announces);
+        QFETCH(QMargins, drawn);
+        QFETCH(QMargins, announced);
+        QFETCH(bool, hasEstimate);
+        QFETCH(QMargins, estimate);
+        QFETCH(QString, events);
+        QFETCH(QRect, outer);
+        QFETCH(bool, released);
+
+        const Desktop start(PixelScale(ratio), drawn, announced);
+        const Played played = play(start, announces,
+            hasEstimate ? std::optional(estimate) : std::nullopt, events, formPlacement());
+        const QRect got = played.desktop.outer(announces);
+        QVERIFY2(near(got, outer, ratio == 1 ? 0 : 1),
+            qPrintable(QStringLiteral("(%1, %2) %3 × %4")
+                           .arg(got.x())
+                           .arg(got.y())
+                           .arg(got.width())
+                           .arg(got.height())));
+        QCOMPARE(played.released, released);
+    }
+
+    void theBoxIsCentredByItsFrame_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QMargins>("frame");
+        QTest::newRow("1") << 1.0 << QMargins(1, 23, 1, 10);
+        QTest::newRow("1.25") << 1.25 << QMargins(1, 25, 1, 6);
+        QTest::newRow("2") << 2.0 << QMargins(1, 32, 1, 5);
+    }
+
+    void theBoxIsCentredByItsFrame()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QMargins, frame);
+        // A box of 154 × 74 of its own pixels on a screen of 1024 × 768 screen pixels, the first
+        // window of all: nothing known of frames, its frame's corner is put where the client
+        // area would go, and it is centred once the frame is known.
+        const PixelScale scale(ratio);
+        const QRect screen = scale.toWindow(QRect(0, 0, 1024, 768));
+        const QSize size(154, 74);
+        const auto centred = [&](const QMargins &drawn, const PixelScale &on) {
+            return clientCentred(screen, size, drawn, on);
+        };
+        const Played played
+            = play(Desktop(scale, frame, frame), false, std::nullopt, "map", centred);
+        const QRect outer = played.desktop.outer(false);
+        const QRect client = outer.marginsRemoved(frame);
+        QVERIFY(
+            near(client, QRect(client.topLeft(), scale.toScreen(QRect(QPoint(), size)).size()), 1));
+        const QPointF centre = QRectF(outer).center();
+        QVERIFY2(qAbs(centre.x() - 512) <= 1 && qAbs(centre.y() - 384) <= 1,
+            qPrintable(QStringLiteral("centre (%1, %2)").arg(centre.x()).arg(centre.y())));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestPlacement)
+#include "tst_placement.moc"

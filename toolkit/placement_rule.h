@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace toolkit {
+
+/// How a window's own pixels map to the screen's. Qt scales every window by one ratio about
+/// the top-left corner of its screen, rounding each coordinate and each extent to the nearest
+/// whole pixel, halves up; these conversions round exactly as Qt does, so that a geometry read
+/// back from Qt compares equal to the one worked out here.
+class PixelScale {
+public:
+    explicit PixelScale(qreal ratio = 1.0, QPoint origin = {}) : ratio_(ratio), origin_(origin) { }
+
+    [[nodiscard]] qreal ratio() const { return ratio_; }
+    /// `window`, a rectangle in the window's pixels, in the screen's.
+    [[nodiscard]] QRect toScreen(const QRect &window) const { return scaled(window, ratio_); }
+    /// `screen`, a rectangle in the screen's pixels, in the window's.
+    [[nodiscard]] QRect toWindow(const QRect &screen) const { return scaled(screen, 1.0 / ratio_); }
+    /// The steps, in the screen's pixels, that a window manager sizes a window in: Qt asks for
+    /// steps of one of the window's pixels, rounded to the screen's (two at a scale of 1.5).
+    [[nodiscard]] int sizeStep() const { return std::max(1, qRound(ratio_)); }
+
+private:
+    [[nodiscard]] QRect scaled(const QRect &rect, qreal factor) const;
+
+    qreal ratio_;
+    QPoint origin_;
+};
+
+/// Where a top-level window's client area goes, in the screen's pixels, given the frame that the
+/// window manager draws around it (title bar and borders, as margins of the client area, in
+/// the screen's pixels) and how the window's pixels map to the screen's.
+using Placement = std::function<QRect(const QMargins &frame, const PixelScale &scale)>;
+
+/// The client area of a window whose frame's outer rectangle is `outer` (window pixels).
+QRect clientInside(const QRect &outer, const QMargins &frame, const PixelScale &scale);
+
+/// The client area of a window whose client area is `client` in size and whose frame is
+/// centred in `area` (both in window pixels).
+QRect clientCentred(
+    const QRect &area, const QSize &client, const QMargins &frame, const PixelScale &scale);
+
+/// The frames the window manager gave windows so far, one of each kind (dialog or not): the
+/// best estimate of the frame the next window of a kind gets, before it is framed.
+class FrameEstimates {
+public:
+    void remember(bool dialog, const QMargins &frame);
+    /// The frame of the last window of this kind, else of the other kind, else none.
+    [[nodiscard]] std::optional<QMargins> estimate(bool dialog) const;
+
+private:
+    std::optional<QMargins> window_;
+    std::optional<QMargins> dialog_;
+};
+
+/// The rule by which one top-level window is placed by its frame, as plain code: the window
+/// system's side (asking what the frame is, moving the window) is the caller's.
+///
+/// A window's frame is the window manager's, and known only once the window manager has framed
+/// the window. So the window is placed when first shown by the best estimate of its frame, and
+/// placed again once the frame is known, if the estimate was off. The frame is known when the
+/// window manager announces it (_NET_FRAME_EXTENTS); where it announces none, from the window
+/// it framed the window in, once the window is mapped; where it announces frames but not this
+/// one within `announcementWait` of the mapping, from that window all the same. A later
+/// announcement (a changed frame) places the window again.
+///
+/// The window is placed again only while it is still where the program put it: a move or a
+/// resize by anyone else (the player, a window rule, a tiling layout) wins, and from then on
+/// the window is left alone.
+class PlacementRule {
+public:
+    /// How long a window manager that announces frames is given to announce a window's.
+    static constexpr std::chrono::milliseconds announcementWait{2000};
+
+    /// What to ask of the window system: a geometry in the window's pixels. `frameCorner` when
+    /// its top-left corner is where the frame's top-left corner goes (the frame being unknown),
+    /// else where the client area's goes.
+    struct Request {
+        QRect geometry;
+        bool frameCorner = false;
+        friend bool operator==(const Request &, const Request &) = default;
+    };
+
+    /// Where the frame to go by is read from, at a step of the window's framing.
+    enum class FrameSource { None, Announcement, WindowTree };
+    /// The steps of a window's framing, as the window system reports them.
+    enum class Framing {
+        /// The window manager has mapped the window: it has framed it.
+        Mapped,
+        /// The window manager has announced the window's frame, or a change of it.
+        Announced,
+        /// `announcementWait` has passed since the window was mapped.
+        AnnouncementOverdue,
+    };
+
+    /// `announces`: whether the window manager announces the frames it draws.
+    PlacementRule(Placement placement, PixelScale scale, bool announces);
+
+    /// Where the window goes when first shown, by `estimate`. With no estimate, the frame's
+    /// corner goes where the frame is meant to be (which window managers honour), and the
+    /// client area takes the whole size until the frame is known.
+    [[nodiscard]] Request shown(const std::optional<QMargins> &estimate);
+
+    /// Which frame counts at `step`: the announced one, the one read off the window tree, or
+    /// none yet. A mapped window's frame is awaited from the window manager that announces
+    /// frames, and from then on only the announcement counts.
+    [[nodiscard]] FrameSource frameSourceAt(Framing step) const;
+
+    /// The frame is known, from `source`; the window is at `current` (window pixels). The
+    /// geometry to give it now, or none: where it is placed right already, or where someone
+    /// else has moved or resized it since the program placed it.
+    [[nodiscard]] std::optional<QRect> frameKnown(
+        const QMargins &frame, FrameSource source, const QRect &current);
+
+    /// Whether someone else has taken the window over: nothing more is corrected.
+    [[nodiscard]] bool released() const { return released_; }
+
+private:
+    [[nodiscard]] bool stillWherePut(const QMargins &frame, const QRect &current) const;
+
+    Placement placement_;
+    PixelScale scale_;
+    bool announces_;
+    bool announced_ = false;
+    std::optional<Request> put_;
+    bool released_ = false;
+};
+
+} // namespace toolkit

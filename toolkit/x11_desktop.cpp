@@ -1,0 +1,253 @@
+#include "x11_desktop.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <string>
+
+namespace toolkit {
+
+namespace {
+
+/// A count the X server gives, as Qt's geometry counts: never more than any screen holds.
+int toInt(std::uint32_t value)
+{
+    return static_cast<int>(std::min<std::uint32_t>(value, 1U << 16U));
+}
+
+} // namespace
+
+struct X11Desktop::Atoms {
+    xcb_atom_t frameExtents = XCB_ATOM_NONE;
+    xcb_atom_t supported = XCB_ATOM_NONE;
+    xcb_atom_t supportingWmCheck = XCB_ATOM_NONE;
+    xcb_atom_t wmName = XCB_ATOM_NONE;
+    xcb_atom_t utf8String = XCB_ATOM_NONE;
+    xcb_atom_t settingsSelection = XCB_ATOM_NONE;
+    xcb_atom_t settings = XCB_ATOM_NONE;
+};
+
+void X11Desktop::FreeReply::operator()(void *reply) const
+{
+    std::free(reply); // NOLINT(*-no-malloc): xcb's replies are malloc'd
+}
+
+X11Desktop *X11Desktop::instance()
+{
+    static const std::unique_ptr<X11Desktop> desktop = []() -> std::unique_ptr<X11Desktop> {
+        auto *x11
+            = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection())
+            return nullptr;
+        // The screen the display's name chooses, as Qt's own connection does.
+        char *host = nullptr;
+        int display = 0;
+        int screen = 0;
+        if (!xcb_parse_display(nullptr, &host, &display, &screen))
+            screen = 0;
+        std::free(host); // NOLINT(*-no-malloc): xcb allocates it with malloc
+        std::unique_ptr<X11Desktop> made(new X11Desktop(x11->connection(), screen));
+        QCoreApplication::instance()->installNativeEventFilter(made.get());
+        return made;
+    }();
+    return desktop.get();
+}
+
+X11Desktop::X11Desktop(xcb_connection_t *connection, int screen)
+    : connection_(connection), atoms_(std::make_unique<Atoms>())
+{
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screen && screens.rem > 1; ++i)
+        xcb_screen_next(&screens);
+    root_ = screens.data->root;
+
+    // Asked for together: one round trip to the X server rather than one for each.
+    const std::string settingsSelection = "_XSETTINGS_S" + std::to_string(screen);
+    const std::array<const char *, 7> names{"_NET_FRAME_EXTENTS", "_NET_SUPPORTED",
+        "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING", settingsSelection.c_str(),
+        "_XSETTINGS_SETTINGS"};
+    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        cookies.at(i) = xcb_intern_atom(
+            connection_, 0, static_cast<std::uint16_t>(std::strlen(names.at(i))), names.at(i));
+    }
+    std::array<xcb_atom_t, names.size()> atoms{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(
+            xcb_intern_atom_reply(connection_, cookies.at(i), nullptr));
+        atoms.at(i) = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    *atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6]};
+}
+
+X11Desktop::~X11Desktop() = default;
+
+X11Desktop::PropertyReply X11Desktop::property(
+    xcb_window_t window, xcb_atom_t name, xcb_atom_t type, std::uint32_t length) const
+{
+    return answer(
+        xcb_get_property_reply, xcb_get_property(connection_, 0, window, name, type, 0, length));
+}
+
+xcb_window_t X11Desktop::supportingWindow() const
+{
+    const auto windowIn = [this](xcb_window_t holder) {
+        const auto reply = property(holder, atoms_->supportingWmCheck, XCB_ATOM_WINDOW, 1);
+        xcb_window_t window = XCB_WINDOW_NONE;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4)
+            std::memcpy(&window, xcb_get_property_value(reply.get()), sizeof window);
+        return window;
+    };
+    // A window manager that ended without clearing the root's property leaves it naming a
+    // window that is gone, or reused by another program: only a check window that names
+    // itself belongs to a window manager that runs.
+    const xcb_window_t check = windowIn(root_);
+    if (check == XCB_WINDOW_NONE || windowIn(check) != check)
+        return XCB_WINDOW_NONE;
+    return check;
+}
+
+bool X11Desktop::announcesFrames() const
+{
+    if (supportingWindow() == XCB_WINDOW_NONE)
+        return false;
+    const auto reply = property(root_, atoms_->supported, XCB_ATOM_ATOM, 1024);
+    if (!reply || reply->format != 32)
+        return false;
+    const std::span supported(static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get())),
+        static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(xcb_atom_t));
+    return std::find(supported.begin(), supported.end(), atoms_->frameExtents) != supported.end();
+}
+
+QString X11Desktop::windowManagerName() const
+{
+    const xcb_window_t check = supportingWindow();
+    if (check == XCB_WINDOW_NONE)
+        return {};
+    const auto reply = property(check, atoms_->wmName, atoms_->utf8String, 256);
+    if (!reply || reply->format != 8)
+        return {};
+    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
+        xcb_get_property_value_length(reply.get()));
+}
+
+std::optional<QMargins> X11Desktop::announcedFrame(xcb_window_t window) const
+{
+    const auto reply = property(window, atoms_->frameExtents, XCB_ATOM_CARDINAL, 4);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    std::array<std::uint32_t, 4> extents{};
+    std::memcpy(extents.data(), xcb_get_property_value(reply.get()), sizeof extents);
+    // _NET_FRAME_EXTENTS is left, right, top, bottom.
+    const auto &[left, right, top, bottom] = extents;
+    return QMargins(toInt(left), toInt(top), toInt(right), toInt(bottom));
+}
+
+std::optional<QMargins> X11Desktop::drawnFrame(xcb_window_t window) const
+{
+    // The frame is the window that the window manager reparented the client into: the top of
+    // its ancestors below the root. A manager that does not reparent frames a window by its
+    // border alone, and then the window is its own frame.
+    xcb_window_t frame = window;
+    for (;;) {
+        const auto tree = answer(xcb_query_tree_reply, xcb_query_tree(connection_, frame));
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        frame = tree->parent;
+    }
+    const auto client = answer(xcb_get_geometry_reply, xcb_get_geometry(connection_, window));
+    const auto outer = answer(xcb_get_geometry_reply, xcb_get_geometry(connection_, frame));
+    const auto offset = answer(xcb_translate_coordinates_reply,
+        xcb_translate_coordinates(connection_, window, frame, 0, 0));
+    if (!client || !outer || !offset)
+        return std::nullopt;
+    // The offset is from the inside of the frame's own border to the inside of the client's.
+    const int border = outer->border_width;
+    const int left = (frame == window ? 0 : offset->dst_x) + border;
+    const int top = (frame == window ? 0 : offset->dst_y) + border;
+    const int right = outer->width + 2 * border - left - client->width;
+    const int bottom = outer->height + 2 * border - top - client->height;
+    return QMargins(left, top, right, bottom);
+}
+
+std::optional<QMargins> X11Desktop::frameOf(
+    QWindow &window, PlacementRule::FrameSource source) const
+{
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    switch (source) {
+    case PlacementRule::FrameSource::Announcement:
+        return announcedFrame(id);
+    case PlacementRule::FrameSource::WindowTree:
+        return drawnFrame(id);
+    case PlacementRule::FrameSource::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+void X11Desktop::watch(QWindow &window, Watcher &watcher)
+{
+    watched_[static_cast<xcb_window_t>(window.winId())] = &watcher;
+}
+
+void X11Desktop::unwatch(Watcher &watcher)
+{
+    std::erase_if(watched_, [&watcher](const auto &entry) { return entry.second == &watcher; });
+}
+
+QByteArray X11Desktop::settings() const
+{
+    const auto owner = answer(xcb_get_selection_owner_reply,
+        xcb_get_selection_owner(connection_, atoms_->settingsSelection));
+    if (!owner || owner->owner == XCB_WINDOW_NONE)
+        return {};
+    // Read whole: a desktop's settings are a few kilobytes.
+    constexpr std::uint32_t words = 64 * 1024;
+    const auto reply = property(owner->owner, atoms_->settings, atoms_->settings, words);
+    if (!reply || reply->format != 8)
+        return {};
+    return {static_cast<const char *>(xcb_get_property_value(reply.get())),
+        xcb_get_property_value_length(reply.get())};
+}
+
+bool X11Desktop::nativeEventFilter(const QByteArray &eventType, void *message, qintptr * /*result*/)
+{
+    if (watched_.empty() || eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    constexpr std::uint8_t sentByAnotherClient = 0x80;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    PlacementRule::Framing step{};
+    switch (event->response_type & ~sentByAnotherClient) {
+    case XCB_MAP_NOTIFY: {
+        const auto *mapped = static_cast<const xcb_map_notify_event_t *>(message);
+        window = mapped->window;
+        step = PlacementRule::Framing::Mapped;
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+        if (change->atom != atoms_->frameExtents || change->state != XCB_PROPERTY_NEW_VALUE)
+            return false;
+        window = change->window;
+        step = PlacementRule::Framing::Announced;
+        break;
+    }
+    default:
+        return false;
+    }
+    if (const auto found = watched_.find(window); found != watched_.end())
+        found->second->framing(step);
+    return false;
+}
+
+} // namespace toolkit

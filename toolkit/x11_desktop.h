@@ -1,0 +1,77 @@
+#pragma once
+
+#include "window_system.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace toolkit {
+
+/// The X server's side of the desktop, asked directly: whether the window manager announces
+/// its frames (_NET_FRAME_EXTENTS), the frame of each window as announced or as the window tree
+/// shows it, the window manager's name, and the settings the desktop publishes (XSETTINGS).
+/// Reports each watched window's mapping and announced frames from the event stream.
+class X11Desktop : public WindowFrames, public QAbstractNativeEventFilter {
+public:
+    /// The application's, or null where Qt does not run on X11.
+    static X11Desktop *instance();
+
+    ~X11Desktop() override;
+    X11Desktop(const X11Desktop &) = delete;
+    X11Desktop &operator=(const X11Desktop &) = delete;
+
+    [[nodiscard]] bool announcesFrames() const override;
+    [[nodiscard]] std::optional<QMargins> frameOf(
+        QWindow &window, PlacementRule::FrameSource source) const override;
+    void watch(QWindow &window, Watcher &watcher) override;
+    void unwatch(Watcher &watcher) override;
+
+    [[nodiscard]] QString windowManagerName() const;
+    /// The XSETTINGS data of the screen (the _XSETTINGS_SETTINGS property of the settings
+    /// manager), or empty where no settings manager runs.
+    [[nodiscard]] QByteArray settings() const;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    struct Atoms;
+    struct FreeReply {
+        void operator()(void *reply) const;
+    };
+    using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeReply>;
+
+    X11Desktop(xcb_connection_t *connection, int screen);
+
+    /// The X server's reply to a request, or null where it answered with an error. A window
+    /// that is gone (a frame the window manager took down, say) answers so; the error is taken
+    /// here, so that Qt does not report it as a fault of the program's own.
+    template <typename Reply, typename Cookie>
+    std::unique_ptr<Reply, FreeReply> answer(
+        Reply *(*read)(xcb_connection_t *, Cookie, xcb_generic_error_t **), Cookie cookie) const
+    {
+        xcb_generic_error_t *error = nullptr;
+        std::unique_ptr<Reply, FreeReply> reply(read(connection_, cookie, &error));
+        FreeReply()(error);
+        return reply;
+    }
+
+    [[nodiscard]] PropertyReply property(
+        xcb_window_t window, xcb_atom_t name, xcb_atom_t type, std::uint32_t length) const;
+    [[nodiscard]] xcb_window_t supportingWindow() const;
+    [[nodiscard]] std::optional<QMargins> announcedFrame(xcb_window_t window) const;
+    [[nodiscard]] std::optional<QMargins> drawnFrame(xcb_window_t window) const;
+
+    xcb_connection_t *connection_;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    std::unique_ptr<Atoms> atoms_;
+    std::unordered_map<xcb_window_t, Watcher *> watched_;
+};
+
+} // namespace toolkit
