@@ -2,21 +2,32 @@
 
 #include "classic_style.h"
 #include "colors.h"
+#include "desktop_font.h"
 
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QPluginLoader>
 #include <QSocketNotifier>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace toolkit {
 
@@ -51,14 +62,48 @@ std::string programName()
     return programPath.substr(programPath.rfind('/') + 1);
 }
 
-/// What the Qt platform plugin `name` opens, as the player knows it.
-std::string describePlatform(const std::string &name)
+/// The file of Qt's platform plug-in for `name`, as Qt finds it: the first in the plug-in
+/// folders whose keys name it. Empty where none is installed.
+QString platformPluginFile(const std::string &name)
 {
+    const QString key = QString::fromStdString(name);
+    for (const QString &folder : QCoreApplication::libraryPaths()) {
+        const QDir platforms(folder + QStringLiteral("/platforms"));
+        for (const QString &file : platforms.entryList(QDir::Files)) {
+            const QPluginLoader plugin(platforms.filePath(file));
+            const QJsonArray keys = plugin.metaData()
+                                        .value(QLatin1String("MetaData"))
+                                        .toObject()
+                                        .value(QLatin1String("Keys"))
+                                        .toArray();
+            for (const auto &pluginKey : keys) {
+                if (pluginKey.toString().compare(key, Qt::CaseInsensitive) == 0)
+                    return plugin.fileName();
+            }
+        }
+    }
+    return {};
+}
+
+/// Why the Qt platform plug-in `name` did not start, as the player knows it: the plug-in is
+/// not installed, or cannot be loaded (a library it needs is missing, say: Qt's own reason),
+/// or it loaded and could not open its display.
+std::string whyNotStarted(const std::string &name)
+{
+    const QString file = platformPluginFile(name);
+    if (file.isEmpty())
+        return "Qt's platform plug-in \"" + name + "\" is not installed";
+    // Asked as a library: a plug-in loader shares Qt's record of the failed load, without the
+    // reason.
+    QLibrary plugin(file);
+    if (!plugin.load())
+        return "cannot load Qt's platform plug-in \"" + name
+            + "\": " + plugin.errorString().toStdString();
     if (name == "xcb")
-        return "display \"" + qgetenv("DISPLAY").toStdString() + "\"";
+        return "cannot open display \"" + qgetenv("DISPLAY").toStdString() + "\"";
     if (name.starts_with("wayland"))
-        return "Wayland display \"" + qgetenv("WAYLAND_DISPLAY").toStdString() + "\"";
-    return "platform \"" + name + "\"";
+        return "cannot open Wayland display \"" + qgetenv("WAYLAND_DISPLAY").toStdString() + "\"";
+    return "cannot open platform \"" + name + "\"";
 }
 
 /// The platforms tried, in order: the program's choice, the player's QT_QPA_PLATFORM, or the
@@ -94,9 +139,16 @@ void startupMessages(
     if (type != QtFatalMsg)
         return;
     const std::vector<std::string> tried = platformsTried();
+    const std::string cannotOpen = "cannot open ";
     std::string reason;
-    for (const std::string &name : tried)
-        reason += (reason.empty() ? "cannot open " : " or ") + describePlatform(name);
+    for (const std::string &name : tried) {
+        std::string why = whyNotStarted(name);
+        // "cannot open display ":1" or Wayland display "wayland-0"".
+        if (why.starts_with(cannotOpen) && reason.starts_with(cannotOpen)
+            && reason.find(": ") == std::string::npos)
+            why.erase(0, cannotOpen.size());
+        reason += (reason.empty() ? "" : " or ") + why;
+    }
     if (reason.empty())
         reason = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     std::fprintf(stderr, "%s: cannot start: %s\n", programName().c_str(), reason.c_str());
@@ -120,7 +172,7 @@ void runningMessages(QtMsgType type, const QMessageLogContext &context, const QS
         static std::atomic_flag said;
         if (said.test_and_set()) {
             for (;;)
-                ::pause();
+                std::this_thread::sleep_for(std::chrono::hours(1));
         }
         std::fprintf(stderr, "%s: lost the connection to the display\n", programName().c_str());
         std::fflush(stderr);
@@ -129,6 +181,7 @@ void runningMessages(QtMsgType type, const QMessageLogContext &context, const QS
     qtDefaultMessages(type, context, message);
 }
 
+#ifdef Q_OS_UNIX
 // A signal handler may do almost nothing; it only wakes the event loop through this pipe.
 std::array<int, 2> signalPipe{-1, -1};
 constexpr std::array quitSignals{SIGTERM, SIGINT, SIGHUP};
@@ -138,6 +191,7 @@ void onQuitSignal(int /*signal*/)
     const char wake = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &wake, 1);
 }
+#endif
 
 } // namespace
 
@@ -175,11 +229,16 @@ Application::Application(int argc, char **argv)
         qtArgc = 3;
     }
 
+    // The desktop's theme plug-in (GTK's on GNOME, Plasma's on KDE) would load its whole
+    // toolkit into the program for nothing it shows: the look is the program's own. Qt's
+    // generic theme serves, unless the player names a theme in QT_QPA_PLATFORMTHEME.
+    QGuiApplication::setDesktopSettingsAware(false);
     qtDefaultMessages = qInstallMessageHandler(startupMessages);
     app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(runningMessages);
 
     QApplication::setApplicationName(applicationTitle(QApplication::applicationFilePath()));
+    useDesktopFont();
     applyClassicLook();
     quitOnSignals();
 }
@@ -187,6 +246,7 @@ Application::Application(int argc, char **argv)
 Application::~Application()
 {
     qInstallMessageHandler(qtDefaultMessages);
+#ifdef Q_OS_UNIX
     struct sigaction standard { };
     standard.sa_handler = SIG_DFL;
     for (const int signal : quitSignals)
@@ -197,14 +257,20 @@ Application::~Application()
             ::close(end);
         end = -1;
     }
+#endif
 }
 
 void Application::quitOnSignals()
 {
+#ifdef Q_OS_UNIX
     // Being told to stop (kill, Ctrl+C, a closed terminal) ends the message loop like closing
     // the window does, also from inside the message box, so the window is torn down normally.
-    if (::pipe2(signalPipe.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe(signalPipe.data()) != 0)
         return;
+    for (const int end : signalPipe) {
+        ::fcntl(end, F_SETFD, FD_CLOEXEC);
+        ::fcntl(end, F_SETFL, O_NONBLOCK);
+    }
     signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [] {
         char drained = 0;
@@ -217,6 +283,7 @@ void Application::quitOnSignals()
     quit.sa_flags = SA_RESTART;
     for (const int signal : quitSignals)
         ::sigaction(signal, &quit, nullptr);
+#endif
 }
 
 void Application::setIcon(const QIcon &icon)
