@@ -28,6 +28,8 @@ WINDOW_MANAGERS = {
     "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
     # KDE Plasma: KWin with its Breeze decoration, without compositing (Xvfb has no OpenGL).
     "kwin": ["kwin_x11", "--replace"],
+    # A window manager that draws frames but does not announce them (no _NET_FRAME_EXTENTS).
+    "blackbox": ["blackbox"],
 }
 # What each desktop's session sets for every program in it, the game included.
 SESSION_ENVIRONMENT = {

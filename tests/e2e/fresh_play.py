@@ -8,39 +8,18 @@ Usage: fresh_play.py ROOT   (ROOT holds the fresh system, the project in ROOT/ro
 """
 
 import os
-import re
 import subprocess
 import sys
 import tempfile
 import time
 
 from desktop import Desktop, wait_for
-from player import DESIGNED, Rect
+from player import DESIGNED, outer_geometry, windows_of
 
 TITLE = "pelmaro_ostrev&dunmel"
 # Installing the build set and building on a fresh system take minutes; a stuck build, not
 # this long.
 BUILD_TIMEOUT = 40 * 60
-
-
-def window_of(desktop, pid):
-    """The managed window of process `pid`, or None."""
-    listed = desktop.x("xprop", "-root", "_NET_CLIENT_LIST")
-    for window in re.findall(r"0x[0-9a-f]+", listed):
-        if desktop.x("xprop", "-id", window, "_NET_WM_PID").strip().endswith(f"= {pid}"):
-            return window
-    return None
-
-
-def outer_geometry(desktop, window):
-    """The window as the player sees it: its client area grown by the announced frame."""
-    info = desktop.x("xwininfo", "-id", window)
-    values = {key: int(value) for key, value in re.findall(
-        r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
-    extents = desktop.x("xprop", "-id", window, "_NET_FRAME_EXTENTS")
-    left, right, top, bottom = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
-    return Rect(values["Absolute upper-left X"] - left, values["Absolute upper-left Y"] - top,
-                values["Width"] + left + right, values["Height"] + top + bottom)
 
 
 def main(root):
@@ -72,7 +51,8 @@ def play(desktop, process):
         if process.poll() is not None:
             raise AssertionError(f"scripts/play.sh ended with status {process.returncode} "
                                  "before the game was shown")
-        return window_of(desktop, process.pid)
+        found = windows_of(desktop, process.pid)
+        return found[0] if found else None
     window = wait_for(shown, timeout=BUILD_TIMEOUT, interval=0.5, what="the game's window")
     print(f"== the game is shown, {time.monotonic() - started:.0f} s after scripts/play.sh "
           "started", flush=True)

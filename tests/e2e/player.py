@@ -26,7 +26,7 @@ SOLVED = [str(n) for n in range(1, 16)] + [""]
 # Where each window manager's theme, as Debian ships it, puts the close box: its centre from
 # the top right corner of the visible frame (measured on screenshots of each frame).
 CLOSE_BOX = {"openbox": (-11, 10), "icewm": (-17, 15), "xfwm4": (-16, 16), "metacity": (-23, 23),
-             "mutter": (-19, 18), "kwin": (-20, 20)}
+             "mutter": (-19, 18), "kwin": (-20, 20), "blackbox": (-12, 11)}
 
 # How long a hand rests on a frame's button before pressing it.
 HAND_PAUSE = 0.1
@@ -142,6 +142,82 @@ class Rect:
         return f"Rect({self.x}, {self.y}, {self.width}, {self.height})"
 
 
+def nearest(value):
+    """Rounds half up, as Qt rounds coordinates to screen pixels."""
+    return int(value + 0.5)
+
+
+def scaled(rect, scale):
+    """`rect`, in a window's own pixels, on a screen of `scale`, as Qt maps it."""
+    return Rect(nearest(rect.x * scale), nearest(rect.y * scale), nearest(rect.width * scale),
+                nearest(rect.height * scale))
+
+
+# -- X windows, as the window manager lists and frames them ------------------------------------
+def client_list(desktop):
+    """The windows the window manager manages."""
+    out = desktop.x("xprop", "-root", "_NET_CLIENT_LIST")
+    return re.findall(r"0x[0-9a-f]+", out)
+
+
+def windows_of(desktop, pid):
+    """The managed windows of process `pid`."""
+    return [window for window in client_list(desktop)
+            if desktop.x("xprop", "-id", window, "_NET_WM_PID").strip().endswith(f"= {pid}")]
+
+
+def client_geometry(desktop, window):
+    info = desktop.x("xwininfo", "-id", window)
+    values = {key: int(value) for key, value in re.findall(
+        r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
+    return Rect(values["Absolute upper-left X"], values["Absolute upper-left Y"],
+                values["Width"], values["Height"])
+
+
+def frame_extents(desktop, window):
+    """The frame around `window` as left, right, top, bottom: as the window manager announces
+    it, or, where it announces none, as the window tree shows it."""
+    out = desktop.x("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+    numbers = [int(n) for n in re.findall(r"\d+", out.split("=", 1)[-1])]
+    return numbers if len(numbers) == 4 else drawn_frame(desktop, window)
+
+
+def drawn_frame(desktop, window):
+    """The frame as left, right, top, bottom, from the window that the window manager
+    reparented `window` into: the top of its ancestors below the root."""
+    frame = window
+    while True:
+        tree = desktop.x("xwininfo", "-tree", "-id", frame)
+        root = re.search(r"Root window id: (0x[0-9a-f]+)", tree)
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)", tree)
+        if not (root and parent) or parent[1] in (root[1], "0x0"):
+            break
+        frame = parent[1]
+    if frame == window:
+        return [0, 0, 0, 0]
+    client = client_geometry(desktop, window)
+    info = desktop.x("xwininfo", "-id", frame)
+    # xwininfo's upper-left corner is that of the border; its sizes are inside it.
+    values = {key: int(value) for key, value in re.findall(
+        r"(Absolute upper-left X|Absolute upper-left Y|Width|Height|Border width):\s+(-?\d+)",
+        info)}
+    border = values["Border width"]
+    left = client.x - values["Absolute upper-left X"]
+    top = client.y - values["Absolute upper-left Y"]
+    return [left, values["Width"] + 2 * border - left - client.width,
+            top, values["Height"] + 2 * border - top - client.height]
+
+
+def outer_geometry(desktop, window):
+    """The window as the player sees it: the client area grown by its frame (the one the window
+    manager announces where it does: the X geometry of a frame may hold invisible resize
+    borders)."""
+    client = client_geometry(desktop, window)
+    left, right, top, bottom = frame_extents(desktop, window)
+    return Rect(client.x - left, client.y - top, client.width + left + right,
+                client.height + top + bottom)
+
+
 # The main window as designed: its visible frame's place and size at the screen's own scale.
 DESIGNED = Rect(273, 170, 138, 154)
 
@@ -149,11 +225,15 @@ DESIGNED = Rect(273, 170, 138, 154)
 class Game:
     """One run of the program. Use as a context manager; the run is ended on exit."""
 
-    def __init__(self, desktop, env=None, binary=None, args=(), accessible=True, x11=True):
+    def __init__(self, desktop, env=None, binary=None, args=(), accessible=True, x11=True,
+                 scale=1):
         """`accessible=False` skips the accessibility tree (for a second desktop in one
         process: pyatspi stays bound to the buses of the first); `x11=False` looks for no X
-        window (the program runs on Wayland)."""
+        window (the program runs on Wayland); `scale` is the screen's scale, by which Qt
+        scales the window."""
         self.desktop = desktop
+        self.scale = scale
+        self._ratio = None
         self.pyatspi = atspi(desktop) if accessible else None
         run_env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         run_env.update(env or {})
@@ -201,15 +281,11 @@ class Game:
 
     # -- finding things -------------------------------------------------------------------
     def _client_list(self):
-        out = self.desktop.x("xprop", "-root", "_NET_CLIENT_LIST")
-        return re.findall(r"0x[0-9a-f]+", out)
+        return client_list(self.desktop)
 
     def _find_window(self):
-        for window in self._client_list():
-            pid = self.desktop.x("xprop", "-id", window, "_NET_WM_PID")
-            if pid.strip().endswith(f"= {self.process.pid}"):
-                return window
-        return None
+        found = windows_of(self.desktop, self.process.pid)
+        return found[0] if found else None
 
     def _find_application(self):
         registry = self.pyatspi.Registry.getDesktop(0)
@@ -255,8 +331,22 @@ class Game:
         return [tile.name for tile in self.tiles()]
 
     def extents(self, accessible):
+        """Where `accessible` is on the screen, in the screen's pixels."""
         box = accessible.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        return Rect(box.x, box.y, box.width, box.height)
+        ratio = self._extents_ratio()
+        return Rect(nearest(box.x * ratio), nearest(box.y * ratio), nearest(box.width * ratio),
+                    nearest(box.height * ratio))
+
+    def _extents_ratio(self):
+        """Screen pixels per pixel of the accessible extents: Qt 6.4 reports extents in the
+        window's own pixels on a scaled screen; measured once against the X window."""
+        if self.scale == 1 or self.window is None:
+            return 1
+        if self._ratio is None:
+            box = self.frame().queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+            measured = self.client_geometry().width / box.width
+            self._ratio = min((1, self.scale), key=lambda ratio: abs(ratio - measured))
+        return self._ratio
 
     def viewport(self):
         """The client area that shows the scrolling contents."""
@@ -273,7 +363,9 @@ class Game:
         in view.)"""
         origin = self.contents_origin()
         column, row = (index - 1) % 4 + 1, (index - 1) // 4 + 1
-        return Rect(origin.x + 23 * column, origin.y + 22 * row, 23, 22)
+        return Rect(origin.x + nearest(23 * column * self.scale),
+                    origin.y + nearest(22 * row * self.scale),
+                    nearest(23 * self.scale), nearest(22 * self.scale))
 
     def scroll_bars(self):
         """The scroll bars shown, as {"horizontal": accessible, "vertical": accessible}."""
@@ -311,9 +403,7 @@ class Game:
     # -- X ----------------------------------------------------------------------------------
     def windows(self):
         """The program's managed top-level windows: the main window and any open box."""
-        return [window for window in self._client_list()
-                if self.desktop.x("xprop", "-id", window, "_NET_WM_PID").strip()
-                .endswith(f"= {self.process.pid}")]
+        return windows_of(self.desktop, self.process.pid)
 
     def box_window(self):
         """The X window of the open message box."""
@@ -321,24 +411,13 @@ class Game:
         return others[0] if len(others) == 1 else None
 
     def client_geometry(self, window=None):
-        info = self.desktop.x("xwininfo", "-id", window or self.window)
-        values = {key: int(value) for key, value in re.findall(
-            r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
-        return Rect(values["Absolute upper-left X"], values["Absolute upper-left Y"],
-                    values["Width"], values["Height"])
+        return client_geometry(self.desktop, window or self.window)
 
     def frame_extents(self, window=None):
-        out = self.desktop.x("xprop", "-id", window or self.window, "_NET_FRAME_EXTENTS")
-        numbers = [int(n) for n in re.findall(r"\d+", out.split("=", 1)[-1])]
-        return numbers if len(numbers) == 4 else [0, 0, 0, 0]
+        return frame_extents(self.desktop, window or self.window)
 
     def outer_geometry(self, window=None):
-        """The window as the player sees it: the client area grown by the frame the window
-        manager announces (the X geometry of a frame may hold invisible resize borders)."""
-        client = self.client_geometry(window)
-        left, right, top, bottom = self.frame_extents(window)
-        return Rect(client.x - left, client.y - top, client.width + left + right,
-                    client.height + top + bottom)
+        return outer_geometry(self.desktop, window or self.window)
 
     def resize(self, width, height, placed_at=DESIGNED):
         """Gives the window's client area this size, as a player dragging its border would,

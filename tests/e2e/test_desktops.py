@@ -39,6 +39,9 @@ class Window(unittest.TestCase):
             assert_clean_exit(self, game)
 
     def test_alt_f4_closes_like_exit(self):
+        if desktop.wm == "blackbox":
+            self.skipTest("blackbox binds no keys by default (a program of its own does, bbkeys): "
+                          "no Alt+F4 to close with")
         with Game(desktop) as game:
             game.keys("alt+F4")
             assert_clean_exit(self, game)

@@ -1,7 +1,10 @@
-"""Faults from outside: signals, a dying X server, and arguments the program does not take."""
+"""Faults from outside: signals, a dying X server, arguments the program does not take, and a
+window manager that says it announces frames and never does."""
 
 import signal
 import unittest
+
+from Xlib import Xatom, display
 
 from desktop import Desktop
 from player import DESIGNED, STARTUP, Game
@@ -38,6 +41,26 @@ class Arguments(unittest.TestCase):
             self.assertEqual(game.captions(), STARTUP)
             game.keys("alt+F4")
             assert_clean_exit(self, game)
+
+
+class FramesNeverAnnounced(unittest.TestCase):
+    def test_placed_by_the_frame_it_has_when_the_announcement_never_comes(self):
+        # blackbox with _NET_FRAME_EXTENTS added to what it says it supports, as a window
+        # manager that lists it but never sets it for a window: the program waits a while for
+        # the announcement, then reads the frame off the window tree.
+        with Desktop(wm="blackbox", accessibility=False) as own:
+            connection = display.Display(own.env["DISPLAY"])
+            root = connection.screen().root
+            supported = connection.intern_atom("_NET_SUPPORTED")
+            listed = root.get_full_property(supported, Xatom.ATOM).value
+            extents = connection.intern_atom("_NET_FRAME_EXTENTS")
+            self.assertNotIn(extents, listed)
+            root.change_property(supported, Xatom.ATOM, 32, [*listed, extents])
+            connection.sync()
+            with Game(own, accessible=False) as game:
+                self.assertEqual(game.settled_outer_geometry(DESIGNED), DESIGNED)
+                self.assertEqual(game.xprop("_NET_FRAME_EXTENTS").split(":")[-1].strip(),
+                                 "not found.")
 
 
 class DisplayLost(unittest.TestCase):

@@ -1,6 +1,8 @@
 """The real program on a real X server, played with the mouse and keyboard."""
 
+import glob
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -272,7 +274,7 @@ class WithoutADisplay(unittest.TestCase):
          'cannot start: cannot open display ":239" or Wayland display "nowhere"'),
         # A platform the player names that does not exist is named, not the display.
         ({"QT_QPA_PLATFORM": "bogus", "DISPLAY": ":239"},
-         'cannot start: cannot open platform "bogus"'),
+         'cannot start: Qt\'s platform plug-in "bogus" is not installed'),
     ]
 
     def test_one_clear_line_and_status_1(self):
@@ -285,6 +287,30 @@ class WithoutADisplay(unittest.TestCase):
                                         timeout=30, stdin=subprocess.DEVNULL)
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stderr, f"pelmaro: {message}\n")
+
+    def test_a_platform_plug_in_that_cannot_load_is_named_with_qts_reason(self):
+        # As when a library that Qt's X11 plug-in needs is missing or broken, the display being
+        # fine: one of them made empty, in a mount namespace of this test's own.
+        [plugin] = glob.glob("/usr/lib/*/qt6/plugins/platforms/libqxcb.so")
+        needed = subprocess.run(["ldd", plugin], capture_output=True, text=True).stdout
+        library = os.path.realpath(re.search(r"libxcb-icccm\.so\.4 => (\S+)", needed)[1])
+        with tempfile.NamedTemporaryFile() as empty:
+            namespace = ["unshare", "--mount", "--propagation", "private"]
+            if os.getuid() != 0:
+                namespace.insert(1, "--map-root-user")
+            if subprocess.run([*namespace, "true"], capture_output=True).returncode != 0:
+                self.skipTest("this machine lets the test make no mount namespace of its own")
+            result = subprocess.run(
+                [*namespace, "sh", "-c", 'mount --bind "$0" "$1" && exec "$2"',
+                 empty.name, library, BINARY],
+                env=desktop.env, capture_output=True, text=True, timeout=30,
+                stdin=subprocess.DEVNULL)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        lines = result.stderr.splitlines()
+        self.assertEqual(len(lines), 1, result.stderr)
+        self.assertTrue(lines[0].startswith(
+            'pelmaro: cannot start: cannot load Qt\'s platform plug-in "xcb": '), lines[0])
+        self.assertIn("libxcb-icccm.so.4", lines[0])
 
 
 if __name__ == "__main__":

@@ -1,13 +1,14 @@
 """The window on scaled screens, as Qt scales it from the X server's Xft.dpi: the same window
-at 1, 1.25, 1.5 and 2, drawn on whole screen pixels: the line under the menu bar runs across
-the window, the tiles touch without a gap or an overlap, and every tile's bevel is whole."""
+at 1, 1.25, 1.5 and 2, at its place and size scaled, its box centred, drawn on whole screen
+pixels: the line under the menu bar runs across the window, the tiles touch without a gap or an
+overlap, and every tile's bevel is whole."""
 
 import subprocess
 import time
 import unittest
 
 from desktop import Desktop, wait_for
-from player import Game
+from player import DESIGNED, Game, nearest, scaled
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -19,11 +20,6 @@ LIGHT = (0xFF, 0xFF, 0xFF)
 FACE = (0xD4, 0xD0, 0xC8)
 DARK = (0x80, 0x80, 0x80)
 SHADOW = (0x40, 0x40, 0x40)
-
-
-def nearest(value):
-    """Rounds half up, as Qt rounds coordinates to screen pixels."""
-    return int(value + 0.5)
 
 
 class Picture:
@@ -50,6 +46,38 @@ class Scales(unittest.TestCase):
         subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n", text=True,
                        env=desktop.env, check=True)
 
+    def tearDown(self):
+        self.set_scale(96)
+
+    @staticmethod
+    def near(outer, expected):
+        """The place and the size of `outer` each within a screen pixel of `expected`'s: the
+        window's pixels are whole and the frame's are the screen's, so at a scale other than 1
+        an edge of the frame may fall between two of the window's pixels."""
+        return all(abs(got - wanted) <= 1 for got, wanted in zip(
+            (outer.x, outer.y, outer.width, outer.height),
+            (expected.x, expected.y, expected.width, expected.height)))
+
+    def test_placed_by_its_frame_at_every_scale_and_its_box_centred(self):
+        width, height = desktop.size
+        for scale, dpi in SCALES.items():
+            with self.subTest(scale=scale):
+                self.set_scale(dpi)
+                with Game(desktop, scale=scale) as game:
+                    expected = scaled(DESIGNED, scale)
+                    outer = game._settled(lambda outer: self.near(outer, expected),  # noqa: B023
+                                          None)
+                    self.assertTrue(self.near(outer, expected), f"{outer}, not {expected}")
+                    self.assertEqual(set(game.scroll_bars()), {"horizontal", "vertical"})
+                    if scale != 2:
+                        continue
+                    game.play_to_the_win()
+                    box = wait_for(game.box_window, what="the box's window")
+                    outer = game.settled_centred_geometry(box)
+                    centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
+                    self.assertLessEqual(abs(centre[0] - width / 2), 2, outer)
+                    self.assertLessEqual(abs(centre[1] - height / 2), 2, outer)
+
     def test_the_window_is_the_same_at_every_scale_on_whole_screen_pixels(self):
         for scale, dpi in SCALES.items():
             with self.subTest(scale=scale):
@@ -62,7 +90,6 @@ class Scales(unittest.TestCase):
                     client = game.client_geometry()
                     path = game.screenshot(f"scale-{scale}.png", client)
                     self.check_lines(Picture(path), scale)
-        self.set_scale(96)
 
     def check_lines(self, picture, scale):
         line = max(1, nearest(scale))
