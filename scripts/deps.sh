@@ -20,12 +20,14 @@ set -euo pipefail
 build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev fonts-dejavu-core)
 package=(dpkg-dev file appstream git)
 # gnome-shell for GNOME's own settings of its window manager; kwin with Breeze for KDE Plasma;
-# blackbox, which does not announce its frames.
+# blackbox, which does not announce its frames; GTK's Qt theme plug-in, which Debian's Qt
+# recommends, so that ordinary installs have it; xsettingsd to publish a desktop's settings.
 test=(libgtest-dev clang-format clang-tidy clang
       xvfb x11-utils x11-xserver-utils xdotool openbox icewm xfwm4 metacity
       mutter gnome-shell kwin-x11 kwin-style-breeze blackbox xwayland qt6-wayland
       dbus-daemon dbus-bin at-spi2-core orca
       python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick
+      qt6-gtk-platformtheme xsettingsd
       desktop-file-utils valgrind lintian devscripts man-db)
 release=(debootstrap xvfb x11-utils xdotool openbox dbus-daemon python3)
 bench=(sgt-puzzles libx11-dev gcc
@@ -72,7 +74,8 @@ install() {
 # - clang's sanitizer and fuzzer runtime is named after clang's own version (libclang-rt-14-dev
 #   on Debian 12, -19- on Debian 13, -18- on Ubuntu 24.04);
 # - Plasma 6 keeps global shortcuts, Alt+F4 among them, in a daemon of its own, kglobalacceld,
-#   which Plasma 5's KWin did not need.
+#   which Plasma 5's KWin did not need; and its Qt theme plug-in, plasma-integration, is for
+#   Qt 6 (Plasma 5's is for Qt 5, and pelmaro never meets it).
 release_specific() {
     local clang_version kwin_version
     clang_version=$(dpkg-query -W -f='${Depends}' clang | grep -o 'clang-[0-9][0-9]*' | head -1)
@@ -80,6 +83,7 @@ release_specific() {
     kwin_version=$(dpkg-query -W -f='${Version}' kwin-x11)
     if dpkg --compare-versions "$kwin_version" ge 4:5.90; then
         echo kglobalacceld
+        echo plasma-integration
     fi
 }
 

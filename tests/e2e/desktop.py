@@ -280,6 +280,33 @@ class Desktop(Closing):
                 pass
 
 
+class PublishedSettings(Closing):
+    """Settings published to the desktop's X11 programs as a desktop's settings daemon publishes
+    them (XSETTINGS: GNOME's gsd-xsettings, Plasma's own), here by xsettingsd, such as
+    {"Gtk/FontName": "Cantarell 11"}. Use as a context manager: they are withdrawn on exit."""
+
+    def __init__(self, desktop, settings):
+        from Xlib import X, display  # noqa: PLC0415 (only the tests that publish need it)
+
+        self.desktop = desktop
+        config = os.path.join(desktop.dir, "xsettingsd.conf")
+        with open(config, "w") as f:
+            for name, value in settings.items():
+                f.write(f'{name} "{value}"\n')
+        connection = display.Display(desktop.env["DISPLAY"])
+        selection = connection.intern_atom("_XSETTINGS_S0")
+        self.owned = lambda: connection.get_selection_owner(selection) != X.NONE
+        self.process = subprocess.Popen(["xsettingsd", "-c", config], env=desktop.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        wait_for(self.owned, what="the settings to be published")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+        wait_for(lambda: not self.owned(), what="the settings to be withdrawn")
+
+
 class WaylandDesktop(Desktop):
     """GNOME's compositor, mutter, headless on a virtual 1024 × 768 monitor, as Debian 12's
     default session runs it: a Wayland display and, unless `x11` is false, XWayland beside it

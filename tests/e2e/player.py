@@ -142,6 +142,28 @@ class Rect:
         return f"Rect({self.x}, {self.y}, {self.width}, {self.height})"
 
 
+class Picture:
+    """A screenshot's pixels, read through ImageMagick as a binary PPM."""
+
+    def __init__(self, path):
+        data = subprocess.run(["convert", path, "ppm:-"], capture_output=True,
+                              check=True).stdout
+        magic, size, depth, self.raw = data.split(b"\n", 3)
+        assert magic == b"P6" and depth == b"255", (magic, depth)
+        self.width, self.height = map(int, size.split())
+
+    def __call__(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.raw[at:at + 3])
+
+    def region(self, x0, y0, x1, y1):
+        """The distinct colours in the pixels [x0, x1) × [y0, y1)."""
+        return {self(x, y) for y in range(y0, y1) for x in range(x0, x1)}
+
+    def __eq__(self, other):
+        return (self.width, self.height, self.raw) == (other.width, other.height, other.raw)
+
+
 def nearest(value):
     """Rounds half up, as Qt rounds coordinates to screen pixels."""
     return int(value + 0.5)
@@ -476,6 +498,17 @@ class Game:
         self.desktop.x("import", "-window", "root", "-crop",
                        f"{rect.width}x{rect.height}+{rect.x}+{rect.y}", "+repage", path)
         return path
+
+    def settled_picture(self, name, rect=None):
+        """A screenshot of `rect` (the window's frame by default), taken once the program has
+        stopped drawing there: two in a row the same."""
+        taken = []
+
+        def settled():
+            taken.append(Picture(self.screenshot(name, rect)))
+            return len(taken) > 1 and taken[-1] == taken[-2]
+        wait_for(settled, interval=0.1, what="the window to be drawn")
+        return taken[-1]
 
     # -- acting -----------------------------------------------------------------------------
     def xdotool(self, *args):

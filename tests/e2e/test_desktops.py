@@ -1,11 +1,13 @@
-"""What depends on the window manager, played under the one PELMARO_WM names (openbox unless
-it names another): the window's place and outer size, its scroll bars at start, the close box
-and Alt+F4, and the congratulation box's place, focus and hold on the window."""
+"""What depends on the desktop, played under the window manager PELMARO_WM names (openbox unless
+it names another), as its session starts programs (GNOME's and Plasma's with their Qt theme
+plug-ins installed): the window's place and outer size, its scroll bars at start, the close box
+and Alt+F4, the congratulation box's place, focus and hold on the window, and what the game
+takes from the desktop: no theme plug-in, only the font the desktop publishes."""
 
 import time
 import unittest
 
-from desktop import Desktop, wait_for
+from desktop import Desktop, PublishedSettings, wait_for
 from player import DESIGNED, SOLVED, STARTUP, Game
 
 desktop = Desktop()
@@ -45,6 +47,59 @@ class Window(unittest.TestCase):
         with Game(desktop) as game:
             game.keys("alt+F4")
             assert_clean_exit(self, game)
+
+
+# What a program of no desktop's session is told.
+NO_DESKTOP = {"XDG_CURRENT_DESKTOP": "", "XDG_SESSION_DESKTOP": "", "KDE_FULL_SESSION": ""}
+# A font no desktop ships by default, large enough to tell apart by size alone (text about 30
+# pixels high, against about 15 in Qt's default font).
+PUBLISHED_FONT = "DejaVu Serif 20"
+
+
+class DesktopSettings(unittest.TestCase):
+    def test_no_theme_plug_in_one_application_and_the_window_as_with_no_desktop(self):
+        pictures = []
+        for env in ({}, NO_DESKTOP):
+            with Game(desktop, env=env) as game:
+                with open(f"/proc/{game.process.pid}/maps") as maps:
+                    self.assertNotIn("/platformthemes/", maps.read())
+                registry = game.pyatspi.Registry.getDesktop(0)
+                registered = [app for app in registry
+                              if app is not None and app.get_process_id() == game.process.pid]
+                self.assertEqual(len(registered), 1)
+                game.settled_outer_geometry(DESIGNED)
+                pictures.append(game.settled_picture(f"plain-{desktop.wm}.png",
+                                                     game.client_geometry()))
+        self.assertEqual(pictures[0], pictures[1], "another look than with no desktop named")
+
+    def look(self, game, name):
+        """The "Meni" item's extents, the tiles' pixels and the label's size, the window
+        enlarged to show them all."""
+        meni = game.extents(game.menu_item("Meni"))
+        game.resize(400, 300)
+        wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
+        grid = game.tile_place(1)
+        grid.width, grid.height = 4 * grid.width, 4 * grid.height
+        [label] = game._all(game.frame(), game.pyatspi.ROLE_LABEL)
+        label = game.extents(label)
+        return meni, game.settled_picture(name, grid), (label.width, label.height)
+
+    def test_the_published_font_in_the_menu_and_the_box_only(self):
+        with Game(desktop) as game:
+            meni, tiles, label = self.look(game, f"tiles-{desktop.wm}.png")
+        self.assertLess(meni.height, 25)
+        with PublishedSettings(desktop, {"Gtk/FontName": PUBLISHED_FONT}), \
+                Game(desktop) as game:
+            published_meni, published_tiles, published_label = self.look(
+                game, f"tiles-published-font-{desktop.wm}.png")
+            self.assertGreaterEqual(published_meni.height, 25)
+            self.assertEqual(published_tiles, tiles, "the tiles took the desktop's font")
+            self.assertEqual(published_label, label, "the label took the desktop's font")
+            box = game.play_to_the_win()
+            [text] = [label for label in game._all(box, game.pyatspi.ROLE_LABEL)
+                      if label.name == "BRAVO Majstore!!!"]
+            self.assertGreaterEqual(game.extents(text).height, 25)
+            game.screenshot(f"box-published-font-{desktop.wm}.png", game.extents(box))
 
 
 def assert_centred(test, game, box):

@@ -23,6 +23,13 @@ class StartUp(unittest.TestCase):
             self.assertIn('"pelmaro", "pelmaro"', game.xprop("WM_CLASS"))
             self.assertIn("Icon (32 x 32)", game.xprop("_NET_WM_ICON"))
 
+    def test_a_theme_the_player_names_is_the_one_loaded(self):
+        # GTK's theme registers an application of its own on the accessibility bus: the window
+        # is found by its X window alone.
+        with Game(desktop, env={"QT_QPA_PLATFORMTHEME": "gtk3"}, accessible=False) as game:
+            with open(f"/proc/{game.process.pid}/maps") as maps:
+                self.assertIn("/platformthemes/libqgtk3.so", maps.read())
+
     def test_every_control_in_the_contents_reports_only_its_part_in_view(self):
         """The tiles keep their grid; the tiles, the picture and the label each tell assistive
         technology only their part in view, and are showing exactly when some of it is."""

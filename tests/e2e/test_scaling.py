@@ -8,7 +8,7 @@ import time
 import unittest
 
 from desktop import Desktop, wait_for
-from player import DESIGNED, Game, nearest, scaled
+from player import DESIGNED, Game, Picture, nearest, scaled
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -20,25 +20,6 @@ LIGHT = (0xFF, 0xFF, 0xFF)
 FACE = (0xD4, 0xD0, 0xC8)
 DARK = (0x80, 0x80, 0x80)
 SHADOW = (0x40, 0x40, 0x40)
-
-
-class Picture:
-    """A screenshot's pixels, read through ImageMagick as a binary PPM."""
-
-    def __init__(self, path):
-        data = subprocess.run(["convert", path, "ppm:-"], capture_output=True,
-                              check=True).stdout
-        magic, size, depth, self.raw = data.split(b"\n", 3)
-        assert magic == b"P6" and depth == b"255", (magic, depth)
-        self.width, self.height = map(int, size.split())
-
-    def __call__(self, x, y):
-        at = (y * self.width + x) * 3
-        return tuple(self.raw[at:at + 3])
-
-    def region(self, x0, y0, x1, y1):
-        """The distinct colours in the pixels [x0, x1) × [y0, y1)."""
-        return {self(x, y) for y in range(y0, y1) for x in range(x0, x1)}
 
 
 class Scales(unittest.TestCase):

@@ -1,5 +1,6 @@
-"""A blind player's game with Orca, the screen reader, using Orca's own commands only: flat
-review reads the board row by row; Orca's click on a reviewed tile slides it, also on the
+"""A blind player's game with Orca, the screen reader, using Orca's own commands only, the game
+started as GNOME's session starts it (Orca's own desktop, GTK's Qt theme plug-in installed as
+Debian installs it): flat review reads the board row by row; Orca's click on a reviewed tile slides it, also on the
 bottom row, which at the start-up size lies mostly under the horizontal scroll bar; leaving
 and re-entering flat review reads the new board; the congratulation is spoken in full and
 Enter closes it."""
@@ -7,7 +8,7 @@ Enter closes it."""
 import functools
 import unittest
 
-from desktop import Desktop, wait_for
+from desktop import SESSION_ENVIRONMENT, Desktop, wait_for
 from player import STARTUP, Game, predict, solve
 from screen_reader import ScreenReader
 
@@ -69,7 +70,8 @@ class FlatReview(unittest.TestCase):
         orca.press("KP_Divide")
 
     def test_a_game_by_flat_review(self):
-        with Game(desktop) as game, ScreenReader(desktop) as orca:
+        with Game(desktop, env=SESSION_ENVIRONMENT["mutter"]) as game, \
+                ScreenReader(desktop) as orca:
             game.activate()
             orca.wait_for("pelmaro_ostrev&dunmel")
             self.assert_board(self.read_rows(orca), STARTUP)
