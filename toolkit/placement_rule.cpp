@@ -1,8 +1,5 @@
 #include "placement_rule.h"
 
-#include <QList>
-
-#include <algorithm>
 #include <utility>
 
 namespace toolkit {
@@ -54,21 +51,23 @@ PlacementRule::Request PlacementRule::shown(const std::optional<QMargins> &estim
     return *put_;
 }
 
-bool PlacementRule::stillWherePut(const QMargins &frame, const QRect &current) const
+std::optional<QPoint> PlacementRule::takenAs(const QMargins &frame, const QRect &current) const
 {
     const QRect asked = scale_.toScreen(put_->geometry);
-    // A frame's corner put somewhere puts the client area inside it, once the window is
-    // framed; until then the window is where it was asked to be.
-    QList<QRect> places{asked};
-    if (put_->frameCorner)
-        places.append(asked.translated(frame.left(), frame.top()));
-    // A window manager keeps the window's size to whole steps.
+    // Until the window is framed it is where it was asked to be. Framed, a frame's corner asked
+    // for puts the client area inside the frame. A client area asked for is put there by most
+    // window managers; some put the frame's corner there when they map the window (tiling ones
+    // floating a dialog), and take a place asked for later as the client area's.
     const int step = scale_.sizeStep();
-    return std::ranges::any_of(places, [&](const QRect &place) {
+    for (const QPoint offset : {QPoint(), QPoint(frame.left(), frame.top())}) {
+        const QRect place = asked.translated(offset);
+        // A window manager keeps the window's size to whole steps.
         const QRect stepped(
             place.topLeft(), QSize(place.width() / step * step, place.height() / step * step));
-        return current == scale_.toWindow(place) || current == scale_.toWindow(stepped);
-    });
+        if (current == scale_.toWindow(place) || current == scale_.toWindow(stepped))
+            return offset;
+    }
+    return std::nullopt;
 }
 
 PlacementRule::FrameSource PlacementRule::frameSourceAt(Framing step) const
@@ -90,7 +89,8 @@ std::optional<QRect> PlacementRule::frameKnown(
     announced_ = announced_ || source == FrameSource::Announcement;
     if (released_ || !put_)
         return std::nullopt;
-    if (!stillWherePut(frame, current)) {
+    const std::optional<QPoint> offset = takenAs(frame, current);
+    if (!offset) {
         released_ = true;
         return std::nullopt;
     }

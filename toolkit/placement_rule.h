@@ -74,9 +74,11 @@ private:
 /// one within `announcementWait` of the mapping, from that window all the same. A later
 /// announcement (a changed frame) places the window again.
 ///
-/// The window is placed again only while it is still where the program put it: a move or a
-/// resize by anyone else (the player, a window rule, a tiling layout) wins, and from then on
-/// the window is left alone.
+/// The window is placed again only while it is still where the program put it, as the window
+/// manager takes a place asked for: a move or a resize by anyone else (the player, a window
+/// rule, a tiling layout) wins, and from then on the window is left alone. A window manager that
+/// maps a window with its frame's corner where the client area was asked to go (as tiling ones
+/// map the dialogs they float) has put it where the program put it too.
 class PlacementRule {
 public:
     /// How long a window manager that announces frames is given to announce a window's.
@@ -126,7 +128,11 @@ public:
     [[nodiscard]] bool released() const { return released_; }
 
 private:
-    [[nodiscard]] bool stillWherePut(const QMargins &frame, const QRect &current) const;
+    /// How the window manager took the place last asked for, given the window is at `current`:
+    /// the offset from that place to where it put the client area (none, or the frame's top
+    /// and left margins where it put the frame's corner there). None where the window is not
+    /// where the program put it, either way.
+    [[nodiscard]] std::optional<QPoint> takenAs(const QMargins &frame, const QRect &current) const;
 
     Placement placement_;
     PixelScale scale_;

@@ -19,8 +19,10 @@ const QRect designed(273, 170, 138, 154);
 
 /// A window system as the rule meets it, in the screen's pixels: a window manager that frames
 /// the window when it maps it, honours where it is asked to put it (a frame's corner, or a
-/// client area), keeps sizes to the window's size steps, and draws a frame of `drawn`, which
-/// it may announce as `announced` (the visible frame, without invisible borders).
+/// client area; with `putsFrames`, when it maps the window, the frame's corner where the
+/// client area was asked to go), keeps sizes to the window's size steps, and draws a frame of
+/// `drawn`, which it may announce as `announced` (the visible frame, without invisible
+/// borders).
 struct Desktop {
     Desktop(PixelScale on, QMargins frame, QMargins announcedFrame)
         : scale(on), drawn(frame), announced(announcedFrame)
@@ -29,6 +31,7 @@ struct Desktop {
     PixelScale scale;
     QMargins drawn;
     QMargins announced;
+    bool putsFrames = false;
     bool framed = false;
     bool frameCorner = false;
     QRect client;
@@ -47,18 +50,18 @@ struct Desktop {
         client = scale.toScreen(geometry);
         frameCorner = atFrameCorner;
         if (framed)
-            settle();
+            settle(false);
     }
 
     void map()
     {
         framed = true;
-        settle();
+        settle(true);
     }
 
-    void settle()
+    void settle(bool mapping)
     {
-        if (frameCorner)
+        if (frameCorner || (mapping && putsFrames))
             client.translate(drawn.left(), drawn.top());
         frameCorner = false;
         const int step = scale.sizeStep();
@@ -321,26 +324,42 @@ private slots:
     {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<QMargins>("frame");
-        QTest::newRow("1") << 1.0 << QMargins(1, 23, 1, 10);
-        QTest::newRow("1.25") << 1.25 << QMargins(1, 25, 1, 6);
-        QTest::newRow("2") << 2.0 << QMargins(1, 32, 1, 5);
+        QTest::addColumn<bool>("putsFrames");
+        QTest::addColumn<bool>("hasEstimate");
+        QTest::addColumn<QMargins>("estimate");
+        // The first window of all, nothing known of frames: its frame's corner is put where the
+        // client area would go, and it is centred once the frame is known.
+        QTest::newRow("first window, 1") << 1.0 << blackboxFrame << false << false << QMargins();
+        QTest::newRow("first window, 1.25")
+            << 1.25 << QMargins(1, 25, 1, 6) << false << false << QMargins();
+        QTest::newRow("first window, 2")
+            << 2.0 << QMargins(1, 32, 1, 5) << false << false << QMargins();
+        QTest::newRow("estimate wrong") << 1.0 << blackboxFrame << false << true << openboxFrame;
+        // A tiling manager floating the box puts its frame where its client area was asked to go.
+        const QMargins floating(2, 18, 2, 2);
+        QTest::newRow("floated, estimate right") << 1.0 << floating << true << true << floating;
+        QTest::newRow("floated, estimate wrong") << 1.0 << floating << true << true << openboxFrame;
+        QTest::newRow("floated, at 2") << 2.0 << floating << true << true << floating;
     }
 
     void theBoxIsCentredByItsFrame()
     {
         QFETCH(qreal, ratio);
         QFETCH(QMargins, frame);
-        // A box of 154 × 74 of its own pixels on a screen of 1024 × 768 screen pixels, the first
-        // window of all: nothing known of frames, its frame's corner is put where the client
-        // area would go, and it is centred once the frame is known.
+        QFETCH(bool, putsFrames);
+        QFETCH(bool, hasEstimate);
+        QFETCH(QMargins, estimate);
+        // A box of 154 × 74 of its own pixels on a screen of 1024 × 768 screen pixels.
         const PixelScale scale(ratio);
         const QRect screen = scale.toWindow(QRect(0, 0, 1024, 768));
         const QSize size(154, 74);
         const auto centred = [&](const QMargins &drawn, const PixelScale &on) {
             return clientCentred(screen, size, drawn, on);
         };
-        const Played played
-            = play(Desktop(scale, frame, frame), false, std::nullopt, "map", centred);
+        Desktop desktop(scale, frame, frame);
+        desktop.putsFrames = putsFrames;
+        const Played played = play(
+            desktop, false, hasEstimate ? std::optional(estimate) : std::nullopt, "map", centred);
         const QRect outer = played.desktop.outer(false);
         const QRect client = outer.marginsRemoved(frame);
         QVERIFY(
@@ -348,6 +367,7 @@ private slots:
         const QPointF centre = QRectF(outer).center();
         QVERIFY2(qAbs(centre.x() - 512) <= 1 && qAbs(centre.y() - 384) <= 1,
             qPrintable(QStringLiteral("centre (%1, %2)").arg(centre.x()).arg(centre.y())));
+        QVERIFY(!played.released);
     }
 };
 
