@@ -3,15 +3,16 @@
 #   scripts/deps.sh build   - compiler, CMake, Ninja, Qt 6 Widgets, the window font
 #   scripts/deps.sh test    - the above, plus GoogleTest, the linters, clang for fuzzing, valgrind,
 #                             the packaging tools and Debian's package checks, and the private
-#                             desktops the end-to-end tests play on (Xvfb, seven window
+#                             desktops the end-to-end tests play on (Xvfb, eight window
 #                             managers, GNOME's compositor with XWayland, AT-SPI, the Orca screen
 #                             reader, xdotool, the X protocol for Python)
 #   scripts/deps.sh package - the build set, plus what CPack's Debian generator needs to find
 #                             the package's dependencies (dpkg-shlibdeps, file), the release's
 #                             AppStream validator, whose verdict the package follows, and git,
 #                             which dates the package by the last commit
-#   scripts/deps.sh bench   - the test set, plus the benchmark's peer, what the floor needs, and
-#                             the libraries of Qt's extra image formats
+#   scripts/deps.sh bench   - the test set, plus the benchmark's peer, what the floor needs,
+#                             GNOME's font and settings tool, and the libraries of Qt's extra
+#                             image formats
 #   scripts/deps.sh release - what scripts/test-release.sh needs on this machine: debootstrap,
 #                             and the private display that a fresh system's game is shown on
 # Names are chosen by what the release offers, so the same command works on Debian 12 and 13.
@@ -20,17 +21,17 @@ set -euo pipefail
 build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev fonts-dejavu-core)
 package=(dpkg-dev file appstream git)
 # gnome-shell for GNOME's own settings of its window manager; kwin with Breeze for KDE Plasma;
-# blackbox, which does not announce its frames; GTK's Qt theme plug-in, which Debian's Qt
+# blackbox, which does not announce its frames, nor does i3, which tiles; GTK's Qt theme plug-in, which Debian's Qt
 # recommends, so that ordinary installs have it; xsettingsd to publish a desktop's settings.
 test=(libgtest-dev clang-format clang-tidy clang
       xvfb x11-utils x11-xserver-utils xdotool openbox icewm xfwm4 metacity
-      mutter gnome-shell kwin-x11 kwin-style-breeze blackbox xwayland qt6-wayland
+      mutter gnome-shell kwin-x11 kwin-style-breeze blackbox i3-wm xwayland qt6-wayland
       dbus-daemon dbus-bin at-spi2-core orca
       python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick
       qt6-gtk-platformtheme xsettingsd
       desktop-file-utils valgrind lintian devscripts man-db)
 release=(debootstrap xvfb x11-utils xdotool openbox dbus-daemon python3)
-bench=(sgt-puzzles libx11-dev gcc
+bench=(sgt-puzzles libx11-dev gcc fonts-cantarell libglib2.0-bin
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
 
 case "${1:-}" in

@@ -30,6 +30,13 @@ WINDOW_MANAGERS = {
     "kwin": ["kwin_x11", "--replace"],
     # A window manager that draws frames but does not announce them (no _NET_FRAME_EXTENTS).
     "blackbox": ["blackbox"],
+    # A tiling one, which lays out every window in a tile and floats dialogs; it announces no
+    # frames either. Its configuration (below) is written into the session's folder.
+    "i3": ["i3", "-c", "{dir}/i3.conf"],
+}
+# Window managers' configurations, where a stock one would ask the player first.
+WINDOW_MANAGER_CONFIGURATION = {
+    "i3": ("i3.conf", "font pango:DejaVu Sans 8\n"),
 }
 # What each desktop's session sets for every program in it, the game included.
 SESSION_ENVIRONMENT = {
@@ -207,8 +214,12 @@ class Desktop(Closing):
         if self.wm == "kwin" and KGLOBALACCELD:
             self._spawn([KGLOBALACCELD], env=wm_env, stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
-        self._spawn(WINDOW_MANAGERS[self.wm], env=wm_env, stdout=subprocess.DEVNULL,
-                    stderr=subprocess.DEVNULL)
+        if self.wm in WINDOW_MANAGER_CONFIGURATION:
+            name, text = WINDOW_MANAGER_CONFIGURATION[self.wm]
+            with open(os.path.join(self.dir, name), "w") as f:
+                f.write(text)
+        self._spawn([arg.format(dir=self.dir) for arg in WINDOW_MANAGERS[self.wm]], env=wm_env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # A window manager announces itself a little before it manages new windows; map probe
         # windows until one is managed.
         def managed():
