@@ -44,6 +44,8 @@ public:
             for (const PlacementRule::Framing step : std::exchange(pending_, {}))
                 act(step);
         });
+        // Asked now, the window manager has likely answered by the time the window is shown.
+        WindowFrames::instance().requestFrame(window_);
     }
 
     FramedPlacement(const FramedPlacement &) = delete;
@@ -80,7 +82,7 @@ private:
     void shown()
     {
         QWindow *handle = window_.windowHandle();
-        const WindowFrames &frames = WindowFrames::instance();
+        WindowFrames &frames = WindowFrames::instance();
         rule_.emplace(placement_, scale(), frames.announcesFrames());
         // The compositor places every window on Wayland; only the size is the program's. The
         // frame is Qt's own decoration, known at once.
@@ -91,7 +93,14 @@ private:
             window_.resize(rule_->shown(frame.value_or(QMargins())).geometry.size());
             return;
         }
-        const PlacementRule::Request request = rule_->shown(estimates().estimate(isDialog()));
+        // The frame the window manager said it will give, where it was asked and has answered;
+        // else the one it gave the last window of the kind.
+        std::optional<QMargins> estimate = handle
+            ? frames.frameOf(*handle, PlacementRule::FrameSource::Announcement)
+            : std::nullopt;
+        if (!estimate)
+            estimate = estimates().estimate(isDialog());
+        const PlacementRule::Request request = rule_->shown(estimate);
         if (request.frameCorner) {
             // Before the window is framed, Qt moves a window's frame to the place given.
             window_.move(request.geometry.topLeft());
@@ -102,7 +111,7 @@ private:
         if (handle) {
             handle_ = handle;
             watching_ = true;
-            WindowFrames::instance().watch(*handle, *this);
+            frames.watch(*handle, *this);
         }
     }
 
@@ -112,7 +121,10 @@ private:
             return;
         const PlacementRule::FrameSource source = rule_->frameSourceAt(step);
         if (source == PlacementRule::FrameSource::None) {
-            if (step == PlacementRule::Framing::Mapped)
+            // Mapped and still waiting for the announcement: not for ever.
+            if (step == PlacementRule::Framing::Mapped
+                && rule_->frameSourceAt(PlacementRule::Framing::AnnouncementOverdue)
+                    != PlacementRule::FrameSource::None)
                 overdue_.start();
             return;
         }

@@ -21,6 +21,7 @@ namespace {
 class QtFrames : public WindowFrames, public QObject {
 public:
     [[nodiscard]] bool announcesFrames() const override { return false; }
+    void requestFrame(QWidget & /*window*/) override { }
 
     [[nodiscard]] std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const override

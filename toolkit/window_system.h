@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QWidget;
 class QWindow;
 
 namespace toolkit {
@@ -38,6 +39,10 @@ public:
 
     /// Whether the window manager announces the frames it draws.
     [[nodiscard]] virtual bool announcesFrames() const = 0;
+    /// Asks the window manager, where it takes such a request, to announce the frame it will
+    /// give `window` before the window is shown, so that the window can be placed by it from
+    /// the start. Makes the window's native window, if it has none yet.
+    virtual void requestFrame(QWidget &window) = 0;
     /// `window`'s frame from `source`, in the screen's pixels; none where `source` tells none.
     [[nodiscard]] virtual std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const = 0;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ struct X11Desktop::Atoms {
     xcb_atom_t utf8String = XCB_ATOM_NONE;
     xcb_atom_t settingsSelection = XCB_ATOM_NONE;
     xcb_atom_t settings = XCB_ATOM_NONE;
+    xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
 };
 
 void X11Desktop::FreeReply::operator()(void *reply) const
@@ -70,9 +72,9 @@ X11Desktop::X11Desktop(xcb_connection_t *connection, int screen)
 
     // Asked for together: one round trip to the X server rather than one for each.
     const std::string settingsSelection = "_XSETTINGS_S" + std::to_string(screen);
-    const std::array<const char *, 7> names{"_NET_FRAME_EXTENTS", "_NET_SUPPORTED",
+    const std::array<const char *, 8> names{"_NET_FRAME_EXTENTS", "_NET_SUPPORTED",
         "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING", settingsSelection.c_str(),
-        "_XSETTINGS_SETTINGS"};
+        "_XSETTINGS_SETTINGS", "_NET_REQUEST_FRAME_EXTENTS"};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i) {
         cookies.at(i) = xcb_intern_atom(
@@ -84,7 +86,7 @@ X11Desktop::X11Desktop(xcb_connection_t *connection, int screen)
             xcb_intern_atom_reply(connection_, cookies.at(i), nullptr));
         atoms.at(i) = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
-    *atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6]};
+    *atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7]};
 }
 
 X11Desktop::~X11Desktop() = default;
@@ -114,7 +116,7 @@ xcb_window_t X11Desktop::supportingWindow() const
     return check;
 }
 
-bool X11Desktop::announcesFrames() const
+bool X11Desktop::supports(xcb_atom_t feature) const
 {
     if (supportingWindow() == XCB_WINDOW_NONE)
         return false;
@@ -123,7 +125,28 @@ bool X11Desktop::announcesFrames() const
         return false;
     const std::span supported(static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get())),
         static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(xcb_atom_t));
-    return std::find(supported.begin(), supported.end(), atoms_->frameExtents) != supported.end();
+    return std::find(supported.begin(), supported.end(), feature) != supported.end();
+}
+
+bool X11Desktop::announcesFrames() const
+{
+    return supports(atoms_->frameExtents);
+}
+
+void X11Desktop::requestFrame(QWidget &window)
+{
+    if (!supports(atoms_->requestFrameExtents))
+        return;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(window.winId());
+    request.type = atoms_->requestFrameExtents;
+    // As the desktop conventions ask: to the root window, for the window manager.
+    xcb_send_event(connection_, 0, root_,
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char *>(&request)); // NOLINT(*-reinterpret-cast): xcb's own way
+    xcb_flush(connection_);
 }
 
 QString X11Desktop::windowManagerName() const

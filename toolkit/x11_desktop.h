@@ -28,6 +28,7 @@ public:
     X11Desktop &operator=(const X11Desktop &) = delete;
 
     [[nodiscard]] bool announcesFrames() const override;
+    void requestFrame(QWidget &window) override;
     [[nodiscard]] std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const override;
     void watch(QWindow &window, Watcher &watcher) override;
@@ -65,6 +66,8 @@ private:
     [[nodiscard]] PropertyReply property(
         xcb_window_t window, xcb_atom_t name, xcb_atom_t type, std::uint32_t length) const;
     [[nodiscard]] xcb_window_t supportingWindow() const;
+    /// Whether the window manager that runs says it supports `feature` (_NET_SUPPORTED).
+    [[nodiscard]] bool supports(xcb_atom_t feature) const;
     [[nodiscard]] std::optional<QMargins> announcedFrame(xcb_window_t window) const;
     [[nodiscard]] std::optional<QMargins> drawnFrame(xcb_window_t window) const;
 
