@@ -7,6 +7,8 @@ takes from the desktop: no theme plug-in, only the font the desktop publishes.""
 import time
 import unittest
 
+from Xlib import X, display
+
 from desktop import Desktop, PublishedSettings, wait_for
 from player import DESIGNED, SOLVED, STARTUP, Game
 
@@ -34,6 +36,33 @@ class Window(unittest.TestCase):
             self.assertGreater(game.tile_place(16).bottom, view.bottom)
             self.assertGreater(game.contents_origin().right, view.right)
             game.screenshot(f"start-{desktop.wm}.png")
+
+    def test_sized_by_its_frame_before_it_is_shown(self):
+        # Where the window manager tells the frame it will give before the window is mapped
+        # (_NET_REQUEST_FRAME_EXTENTS), the window never shows at another size than its own:
+        # the size it has as the window manager takes it into a frame is its last.
+        if "_NET_REQUEST_FRAME_EXTENTS" not in desktop.x("xprop", "-root", "_NET_SUPPORTED"):
+            self.skipTest(f"{desktop.wm} tells no frame in advance: the window is sized by "
+                          "its frame once it is framed")
+        connection = display.Display(desktop.env["DISPLAY"])
+        connection.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        connection.sync()
+        with Game(desktop) as game:
+            final = game.settled_outer_geometry(DESIGNED)
+            # Top-level windows are reported while they are the root's children: until the
+            # window manager takes them into its frames.
+            sizes = {}
+            while connection.pending_events():
+                event = connection.next_event()
+                if event.type in (X.CreateNotify, X.ConfigureNotify):
+                    sizes.setdefault(event.window.id, []).append((event.width, event.height))
+                elif event.type == X.ReparentNotify:
+                    sizes.setdefault(event.window.id, []).append("framed")
+            seen = sizes[int(game.window, 16)]
+            at_framing = seen[seen.index("framed") - 1]
+            client = game.client_geometry()
+            self.assertEqual(final, DESIGNED)
+            self.assertEqual(at_framing, (client.width, client.height), seen)
 
     def test_the_close_box_closes_like_exit(self):
         with Game(desktop) as game:
