@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Measures pelmaro against its peer (sgt-puzzles' fifteen), the floor (a raw Xlib window) and
 # the same floor drawn through Qt, on one private X desktop, and prints the tables:
-#   - start-up, memory and idleness on a bare Debian 12, with pelmaro also built with lazy
+#   - start-up, memory and idleness on a bare Debian, with pelmaro also built with lazy
 #     binding to show what binding at start-up costs, and with Debian's hardening alone to show
 #     what the hardening beyond it costs;
+#   - start-up and memory as a GNOME session and as a Plasma session start programs, their
+#     Qt theme plug-ins installed and their interface fonts published, against the peer started
+#     the same way and the Qt floor started with no desktop named;
 #   - the same on a desktop that has Qt's extra image formats and SVG as well (unpacked from
 #     Debian's packages into the build folder, not installed);
 #   - clicks answered on the screen, and a long game.
@@ -34,10 +37,20 @@ idle=${2:-3}
 programs=(pelmaro="$build/pelmaro" sgt-fifteen=/usr/games/sgt-fifteen
           floor="$build/bench/floor" qt-floor="$build/bench/qt-floor")
 
-echo "## Start-up on a bare Debian 12"
+release="Debian $(cut -d. -f1 /etc/debian_version)"
+echo "## Start-up on a bare $release"
 echo
 /usr/bin/python3 -B bench/startup.py "$rounds" "$idle" "${programs[@]}" \
     pelmaro-lazy="$build-lazy/pelmaro" pelmaro-debian-flags="$build-debian-flags/pelmaro"
+
+for desktop in gnome kde; do
+    echo
+    echo "## Start-up on $release as $([ $desktop = gnome ] && echo GNOME || echo "KDE Plasma") starts programs"
+    echo
+    /usr/bin/python3 -B bench/startup.py --desktop "$desktop" --bare qt-floor-bare "$rounds" 0 \
+        pelmaro="$build/pelmaro" sgt-fifteen=/usr/games/sgt-fifteen \
+        qt-floor="$build/bench/qt-floor" qt-floor-bare="$build/bench/qt-floor"
+done
 
 plugins="$build/desktop-plugins"
 if [ ! -d "$plugins/plugins" ]; then

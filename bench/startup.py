@@ -8,9 +8,13 @@ libraries mapped. In some rounds also CPU time and context switches over 10 s of
 The watcher sleeps between X events (the root window's client list changing, damage to the
 program's window) instead of polling, so that it does not compete for the CPU with the start
 it is timing.
-Usage: startup.py [--plugins DIR] ROUNDS IDLE_ROUNDS NAME=COMMAND...
+Usage: startup.py [--plugins DIR] [--desktop gnome|kde] [--bare NAME]... ROUNDS IDLE_ROUNDS
+                  NAME=COMMAND...
   --plugins DIR: every program also sees the Qt plugins and libraries unpacked in DIR (DIR/lib,
   DIR/plugins), as on a desktop that has more of them installed than a bare Debian.
+  --desktop: every program is started as that desktop's session starts programs (the
+  desktop named in their environment, its interface font published through XSETTINGS), but
+  those named by --bare, which are started with no desktop named.
 """
 
 import os
@@ -21,7 +25,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from desktop import Desktop  # noqa: E402
+from desktop import SESSION_ENVIRONMENT, Desktop, PublishedSettings  # noqa: E402
 
 from Xlib import X, display as xdisplay, error as xerror  # noqa: E402
 from Xlib.ext import damage  # noqa: E402
@@ -89,6 +93,30 @@ def libraries(pid):
     return len(paths)
 
 
+def threads(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
+def gnome_font():
+    """The interface font GNOME publishes unless the user chose another: the default that the
+    release's own GNOME settings schema gives."""
+    result = subprocess.run(["gsettings", "get", "org.gnome.desktop.interface", "font-name"],
+                            env=dict(os.environ, GSETTINGS_BACKEND="memory"),
+                            capture_output=True, text=True, check=True)
+    return result.stdout.strip().strip("'")
+
+
+# What each desktop's session tells the programs it starts, and the interface font it
+# publishes to them: GNOME's from its settings (gsd-xsettings), Plasma's default general font
+# as Plasma writes it for GTK (kde-gtk-config). Noto Sans is not installed here: it would be
+# every program's default font on the machine, the bare desktop's too; its name falls back to
+# DejaVu Sans.
+DESKTOPS = {
+    "gnome": (SESSION_ENVIRONMENT["mutter"], gnome_font),
+    "kde": (SESSION_ENVIRONMENT["kwin"], lambda: "Noto Sans,  10"),
+}
+
+
 def cpu_and_switches(pid):
     ticks = switches = 0
     for task in os.listdir(f"/proc/{pid}/task"):
@@ -126,9 +154,8 @@ def measure(desktop, conn, argv, idle, extra_env):
     conn.sync()
     time.sleep(1)
     rss, pss = memory(process.pid)
-    libs = libraries(process.pid)
     result = {"mapped": mapped * 1000, "painted": paint * 1000, "rss": rss, "pss": pss,
-              "libs": libs}
+              "libs": libraries(process.pid), "threads": threads(process.pid)}
     if idle:
         cpu0, sw0 = cpu_and_switches(process.pid)
         time.sleep(10)
@@ -142,15 +169,27 @@ def measure(desktop, conn, argv, idle, extra_env):
 def main():
     args = sys.argv[1:]
     extra_env = {}
-    if args[0] == "--plugins":
-        plugins = args[1]
-        extra_env = {"QT_PLUGIN_PATH": os.path.join(plugins, "plugins"),
-                     "LD_LIBRARY_PATH": os.path.join(plugins, "lib")}
-        args = args[2:]
+    desktop_name = None
+    bare = set()
+    while args[0].startswith("--"):
+        option, value, args = args[0], args[1], args[2:]
+        if option == "--plugins":
+            extra_env = {"QT_PLUGIN_PATH": os.path.join(value, "plugins"),
+                         "LD_LIBRARY_PATH": os.path.join(value, "lib")}
+        elif option == "--desktop":
+            desktop_name = value
+        elif option == "--bare":
+            bare.add(value)
+        else:
+            sys.exit(__doc__)
     rounds, idle_rounds = int(args[0]), int(args[1])
     programs = [arg.split("=", 1) for arg in args[2:]]
     results = {name: [] for name, _ in programs}
     with Desktop(accessibility=False) as desktop:
+        session, font = DESKTOPS[desktop_name] if desktop_name else ({}, None)
+        environments = {name: dict(extra_env, **({} if name in bare else session))
+                        for name, _ in programs}
+        settings = PublishedSettings(desktop, {"Gtk/FontName": font()}) if font else None
         conn = xdisplay.Display(desktop.env["DISPLAY"])
         conn.damage_query_version()
         # New clients appear in the root window's _NET_CLIENT_LIST.
@@ -159,11 +198,15 @@ def main():
             for name, command in programs:
                 counted = round_number >= WARMUP
                 sample = measure(desktop, conn, command.split(),
-                                 counted and round_number - WARMUP < idle_rounds, extra_env)
+                                 counted and round_number - WARMUP < idle_rounds,
+                                 environments[name])
                 if counted:
                     results[name].append(sample)
             print(f"round {round_number + 1 - WARMUP} of {rounds}"
                   if round_number >= WARMUP else "warm-up", file=sys.stderr, flush=True)
+        if settings:
+            print(f"Published interface font: {font()}", file=sys.stderr)
+            settings.close()
     report(programs, results)
 
 
@@ -176,8 +219,8 @@ def spread(values, unit, digits=1):
 def report(programs, results):
     names = [name for name, _ in programs]
     print("| program | exec → mapped | exec → painted | RSS after 1 s | PSS after 1 s "
-          "| libraries | idle CPU over 10 s | idle context switches over 10 s |")
-    print("| --- | --- | --- | --- | --- | --- | --- | --- |")
+          "| libraries | threads | idle CPU over 10 s | idle context switches over 10 s |")
+    print("| --- | --- | --- | --- | --- | --- | --- | --- | --- |")
     for name in names:
         rows = results[name]
         idle = [r for r in rows if "idle_cpu" in r]
@@ -186,6 +229,7 @@ def report(programs, results):
               f"| {spread([r['rss'] for r in rows], 'MiB')} "
               f"| {spread([r['pss'] for r in rows], 'MiB')} "
               f"| {statistics.median(r['libs'] for r in rows):.0f} "
+              f"| {statistics.median(r['threads'] for r in rows):.0f} "
               f"| {spread([r['idle_cpu'] for r in idle], 'ms', 0) if idle else '-'} "
               f"| {spread([r['idle_switches'] for r in idle], '', 0) if idle else '-'} |")
     first = names[0]
