@@ -501,13 +501,13 @@ class Game:
 
     def settled_picture(self, name, rect=None):
         """A screenshot of `rect` (the window's frame by default), taken once the program has
-        stopped drawing there: two in a row the same."""
+        stopped drawing there: three in a row the same, a fifth of a second apart."""
         taken = []
 
         def settled():
             taken.append(Picture(self.screenshot(name, rect)))
-            return len(taken) > 1 and taken[-1] == taken[-2]
-        wait_for(settled, interval=0.1, what="the window to be drawn")
+            return len(taken) > 2 and taken[-1] == taken[-2] == taken[-3]
+        wait_for(settled, interval=0.2 * SLOWNESS, what="the window to be drawn")
         return taken[-1]
 
     # -- acting -----------------------------------------------------------------------------

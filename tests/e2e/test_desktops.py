@@ -44,6 +44,10 @@ class Window(unittest.TestCase):
         if "_NET_REQUEST_FRAME_EXTENTS" not in desktop.x("xprop", "-root", "_NET_SUPPORTED"):
             self.skipTest(f"{desktop.wm} tells no frame in advance: the window is sized by "
                           "its frame once it is framed")
+        if desktop.wm == "mutter":
+            self.skipTest("mutter tells the frame late (GNOME 43: some 90 ms after it is asked, "
+                          "when the window is shown) or as none (GNOME 48): the window is sized "
+                          "by its frame once it is framed")
         connection = display.Display(desktop.env["DISPLAY"])
         connection.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
         connection.sync()
@@ -88,7 +92,7 @@ PUBLISHED_FONT = "DejaVu Serif 20"
 class DesktopSettings(unittest.TestCase):
     def test_no_theme_plug_in_one_application_and_the_window_as_with_no_desktop(self):
         pictures = []
-        for env in ({}, NO_DESKTOP):
+        for session, env in (("session", {}), ("no-desktop", NO_DESKTOP)):
             with Game(desktop, env=env) as game:
                 with open(f"/proc/{game.process.pid}/maps") as maps:
                     self.assertNotIn("/platformthemes/", maps.read())
@@ -97,7 +101,7 @@ class DesktopSettings(unittest.TestCase):
                               if app is not None and app.get_process_id() == game.process.pid]
                 self.assertEqual(len(registered), 1)
                 game.settled_outer_geometry(DESIGNED)
-                pictures.append(game.settled_picture(f"plain-{desktop.wm}.png",
+                pictures.append(game.settled_picture(f"look-{desktop.wm}-{session}.png",
                                                      game.client_geometry()))
         self.assertEqual(pictures[0], pictures[1], "another look than with no desktop named")
 
