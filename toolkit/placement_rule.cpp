@@ -33,11 +33,14 @@ void FrameEstimates::remember(bool dialog, const QMargins &frame)
     (dialog ? dialog_ : window_) = frame;
 }
 
-std::optional<QMargins> FrameEstimates::estimate(bool dialog) const
+std::optional<QMargins> FrameEstimates::estimate(
+    bool dialog, const std::optional<QMargins> &told) const
 {
     const auto &same = dialog ? dialog_ : window_;
     const auto &other = dialog ? window_ : dialog_;
-    return same ? same : other;
+    if (same)
+        return same;
+    return told ? told : other;
 }
 
 PlacementRule::PlacementRule(Placement placement, PixelScale scale, bool announces)

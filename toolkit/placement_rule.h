@@ -55,8 +55,11 @@ QRect clientCentred(
 class FrameEstimates {
 public:
     void remember(bool dialog, const QMargins &frame);
-    /// The frame of the last window of this kind, else of the other kind, else none.
-    [[nodiscard]] std::optional<QMargins> estimate(bool dialog) const;
+    /// The frame of the last window of this kind; else the one the window manager said in
+    /// advance it will give (`told`), as some say none or a wrong one; else that of the last
+    /// window of the other kind; else none.
+    [[nodiscard]] std::optional<QMargins> estimate(
+        bool dialog, const std::optional<QMargins> &told = std::nullopt) const;
 
 private:
     std::optional<QMargins> window_;

@@ -190,6 +190,10 @@ private slots:
         estimates.remember(false, openboxFrame);
         // A dialog with none of its own known takes the other kind's.
         QCOMPARE(estimates.estimate(true), std::optional(openboxFrame));
+        // What the window manager says in advance comes before the other kind's, after the
+        // same kind's (mutter says none in advance, and then draws one).
+        QCOMPARE(estimates.estimate(true, otherFrame), std::optional(otherFrame));
+        QCOMPARE(estimates.estimate(false, QMargins()), std::optional(openboxFrame));
         estimates.remember(true, otherFrame);
         QCOMPARE(estimates.estimate(true), std::optional(otherFrame));
         QCOMPARE(estimates.estimate(false), std::optional(openboxFrame));
