@@ -13,7 +13,6 @@
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace toolkit {
 
@@ -37,13 +36,10 @@ public:
         overdue_.setSingleShot(true);
         overdue_.setInterval(PlacementRule::announcementWait);
         connect(&overdue_, &QTimer::timeout, this,
-            [this] { act(PlacementRule::Framing::AnnouncementOverdue); });
+            [this] { framing(PlacementRule::Framing::AnnouncementOverdue); });
         soon_.setSingleShot(true);
         soon_.setInterval(0);
-        connect(&soon_, &QTimer::timeout, this, [this] {
-            for (const PlacementRule::Framing step : std::exchange(pending_, {}))
-                act(step);
-        });
+        connect(&soon_, &QTimer::timeout, this, &FramedPlacement::act);
         // Asked now, the window manager has likely answered by the time the window is shown.
         WindowFrames::instance().requestFrame(window_);
     }
@@ -55,10 +51,18 @@ public:
 
     void framing(PlacementRule::Framing step) override
     {
-        // Acted on once the window system's events before this one have reached the window,
-        // so that its geometry is the one the window manager gave it.
-        pending_.push_back(step);
-        soon_.start();
+        if (!rule_ || !watching_)
+            return;
+        // The rule follows the steps as they come. What they call for is done once the window
+        // system's events before the last of them have reached the window, so that its
+        // geometry is the one the window manager gave it.
+        const PlacementRule::FrameSource source = rule_->framing(step);
+        if (source != PlacementRule::FrameSource::None) {
+            pending_ = source;
+            soon_.start();
+        }
+        if (step == PlacementRule::Framing::Mapped && rule_->awaitsAnnouncement())
+            overdue_.start();
     }
 
 protected:
@@ -93,14 +97,11 @@ private:
             window_.resize(rule_->shown(frame.value_or(QMargins())).geometry.size());
             return;
         }
-        // The frame the window manager said it will give, where it was asked and has answered;
-        // else the one it gave the last window of the kind.
-        std::optional<QMargins> estimate = handle
+        // What the window manager said it will give, where it was asked and has answered.
+        const std::optional<QMargins> told = handle
             ? frames.frameOf(*handle, PlacementRule::FrameSource::Announcement)
             : std::nullopt;
-        if (!estimate)
-            estimate = estimates().estimate(isDialog());
-        const PlacementRule::Request request = rule_->shown(estimate);
+        const PlacementRule::Request request = rule_->shown(estimates().estimate(isDialog(), told));
         if (request.frameCorner) {
             // Before the window is framed, Qt moves a window's frame to the place given.
             window_.move(request.geometry.topLeft());
@@ -115,26 +116,18 @@ private:
         }
     }
 
-    void act(PlacementRule::Framing step)
+    void act()
     {
-        if (!rule_ || !watching_ || !handle_)
+        const PlacementRule::FrameSource source
+            = std::exchange(pending_, PlacementRule::FrameSource::None);
+        if (source == PlacementRule::FrameSource::None || !watching_ || !handle_)
             return;
-        const PlacementRule::FrameSource source = rule_->frameSourceAt(step);
-        if (source == PlacementRule::FrameSource::None) {
-            // Mapped and still waiting for the announcement: not for ever.
-            if (step == PlacementRule::Framing::Mapped
-                && rule_->frameSourceAt(PlacementRule::Framing::AnnouncementOverdue)
-                    != PlacementRule::FrameSource::None)
-                overdue_.start();
-            return;
-        }
         const std::optional<QMargins> frame = WindowFrames::instance().frameOf(*handle_, source);
         if (!frame)
             return;
         overdue_.stop();
         estimates().remember(isDialog(), *frame);
-        if (const std::optional<QRect> place
-            = rule_->frameKnown(*frame, source, window_.geometry()))
+        if (const std::optional<QRect> place = rule_->frameKnown(*frame, window_.geometry()))
             window_.setGeometry(*place);
         if (rule_->released())
             stopWatching();
@@ -155,7 +148,7 @@ private:
     bool watching_ = false;
     QTimer overdue_;
     QTimer soon_;
-    std::vector<PlacementRule::Framing> pending_;
+    PlacementRule::FrameSource pending_ = PlacementRule::FrameSource::None;
 };
 
 } // namespace

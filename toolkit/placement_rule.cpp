@@ -73,23 +73,30 @@ std::optional<QPoint> PlacementRule::takenAs(const QMargins &frame, const QRect 
     return std::nullopt;
 }
 
-PlacementRule::FrameSource PlacementRule::frameSourceAt(Framing step) const
+PlacementRule::FrameSource PlacementRule::framing(Framing step)
 {
     switch (step) {
     case Framing::Mapped:
+        mapped_ = true;
+        if (announced_)
+            return FrameSource::Announcement;
         return announces_ ? FrameSource::None : FrameSource::WindowTree;
     case Framing::Announced:
-        return FrameSource::Announcement;
+        announced_ = true;
+        return mapped_ ? FrameSource::Announcement : FrameSource::None;
     case Framing::AnnouncementOverdue:
         return announced_ ? FrameSource::None : FrameSource::WindowTree;
     }
     return FrameSource::None;
 }
 
-std::optional<QRect> PlacementRule::frameKnown(
-    const QMargins &frame, FrameSource source, const QRect &current)
+bool PlacementRule::awaitsAnnouncement() const
 {
-    announced_ = announced_ || source == FrameSource::Announcement;
+    return announces_ && mapped_ && !announced_;
+}
+
+std::optional<QRect> PlacementRule::frameKnown(const QMargins &frame, const QRect &current)
+{
     if (released_ || !put_)
         return std::nullopt;
     const std::optional<QPoint> offset = takenAs(frame, current);

@@ -100,7 +100,7 @@ public:
     enum class FrameSource { None, Announcement, WindowTree };
     /// The steps of a window's framing, as the window system reports them.
     enum class Framing {
-        /// The window manager has mapped the window: it has framed it.
+        /// The window manager has mapped the window: it has framed and placed it.
         Mapped,
         /// The window manager has announced the window's frame, or a change of it.
         Announced,
@@ -116,16 +116,22 @@ public:
     /// client area takes the whole size until the frame is known.
     [[nodiscard]] Request shown(const std::optional<QMargins> &estimate);
 
-    /// Which frame counts at `step`: the announced one, the one read off the window tree, or
-    /// none yet. A mapped window's frame is awaited from the window manager that announces
-    /// frames, and from then on only the announcement counts.
-    [[nodiscard]] FrameSource frameSourceAt(Framing step) const;
+    /// The window system reports `step`: which frame counts now, the announced one, the one
+    /// read off the window tree, or none yet. A mapped window's frame is awaited from the
+    /// window manager that announces frames, and from then on only the announcement counts.
+    /// Until the window manager has placed the window and mapped it, where the window is tells
+    /// nothing (window managers move it about meanwhile, and tell so): an announcement made
+    /// before counts once the window is mapped.
+    [[nodiscard]] FrameSource framing(Framing step);
 
-    /// The frame is known, from `source`; the window is at `current` (window pixels). The
-    /// geometry to give it now, or none: where it is placed right already, or where someone
-    /// else has moved or resized it since the program placed it.
-    [[nodiscard]] std::optional<QRect> frameKnown(
-        const QMargins &frame, FrameSource source, const QRect &current);
+    /// Whether a window manager that announces frames has left `announcementWait` to wait:
+    /// the window is mapped and nothing has been announced.
+    [[nodiscard]] bool awaitsAnnouncement() const;
+
+    /// The frame is known, from where framing() said; the window is at `current` (window
+    /// pixels). The geometry to give it now, or none: where it is placed right already, or
+    /// where someone else has moved or resized it since the program placed it.
+    [[nodiscard]] std::optional<QRect> frameKnown(const QMargins &frame, const QRect &current);
 
     /// Whether someone else has taken the window over: nothing more is corrected.
     [[nodiscard]] bool released() const { return released_; }
@@ -141,6 +147,7 @@ private:
     PixelScale scale_;
     bool announces_;
     bool announced_ = false;
+    bool mapped_ = false;
     std::optional<Request> put_;
     bool released_ = false;
 };

@@ -1,5 +1,6 @@
 #include "toolkit/placement_rule.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <optional>
@@ -22,7 +23,8 @@ const QRect designed(273, 170, 138, 154);
 /// client area; with `putsFrames`, when it maps the window, the frame's corner where the
 /// client area was asked to go), keeps sizes to the window's size steps, and draws a frame of
 /// `drawn`, which it may announce as `announced` (the visible frame, without invisible
-/// borders).
+/// borders). While it places a window, the window is for a moment in a frame at the screen's
+/// corner.
 struct Desktop {
     Desktop(PixelScale on, QMargins frame, QMargins announcedFrame)
         : scale(on), drawn(frame), announced(announcedFrame)
@@ -33,6 +35,7 @@ struct Desktop {
     QMargins announced;
     bool putsFrames = false;
     bool framed = false;
+    QRect asked;
     bool frameCorner = false;
     QRect client;
 
@@ -47,33 +50,38 @@ struct Desktop {
 
     void put(const QRect &geometry, bool atFrameCorner)
     {
-        client = scale.toScreen(geometry);
+        asked = scale.toScreen(geometry);
         frameCorner = atFrameCorner;
-        if (framed)
-            settle(false);
+        client = framed ? placed(false) : asked;
     }
+
+    void reparent() { client = QRect(QPoint(drawn.left(), drawn.top()), asked.size()); }
 
     void map()
     {
         framed = true;
-        settle(true);
+        client = placed(true);
     }
 
-    void settle(bool mapping)
+    /// Where the window goes, framed, from where it was asked to go.
+    [[nodiscard]] QRect placed(bool mapping) const
     {
+        QRect place = asked;
         if (frameCorner || (mapping && putsFrames))
-            client.translate(drawn.left(), drawn.top());
-        frameCorner = false;
+            place.translate(drawn.left(), drawn.top());
         const int step = scale.sizeStep();
-        client.setSize(QSize(client.width() / step * step, client.height() / step * step));
+        place.setSize(QSize(place.width() / step * step, place.height() / step * step));
+        return place;
     }
 };
 
 /// Plays `events` through a rule placing a window by `placement` on `start`, and returns the
-/// desktop it leaves and whether the rule let the window go. The events are words: "map" (the
-/// manager frames the window), "announce" (it announces the frame), "overdue" (the wait for
-/// the announcement ends), "reframed" (the manager draws another frame), "moved" (the player
-/// drags the window), "laid-out" (a tiling manager gives the window a place and size).
+/// desktop it leaves and whether the rule let the window go. The events are words: "reparent"
+/// (the manager takes the window into its frame and starts placing it, or says it has put the
+/// unmapped window somewhere, as openbox does in answer to a request for the frame), "map" (it
+/// has framed and placed it), "announce" (it announces the frame), "overdue" (the wait for the
+/// announcement ends), "reframed" (the manager draws another frame), "moved" (the player drags
+/// the window), "laid-out" (a tiling manager maps the window in its tile).
 struct Played {
     Desktop desktop;
     bool released = false;
@@ -88,15 +96,17 @@ Played play(const Desktop &start, bool announces, const std::optional<QMargins> 
     const PlacementRule::Request first = rule.shown(estimate);
     desktop.put(first.geometry, first.frameCorner);
     const auto step = [&](Framing framing) {
-        const Source source = rule.frameSourceAt(framing);
+        const Source source = rule.framing(framing);
         if (source == Source::None)
             return;
         const QMargins frame = source == Source::Announcement ? desktop.announced : desktop.drawn;
-        if (const auto place = rule.frameKnown(frame, source, desktop.current()))
+        if (const auto place = rule.frameKnown(frame, desktop.current()))
             desktop.put(*place, false);
     };
     for (const QString &event : events.split(u' ', Qt::SkipEmptyParts)) {
-        if (event == QLatin1String("map")) {
+        if (event == QLatin1String("reparent")) {
+            desktop.reparent();
+        } else if (event == QLatin1String("map")) {
             desktop.map();
             step(Framing::Mapped);
         } else if (event == QLatin1String("announce")) {
@@ -108,8 +118,9 @@ Played play(const Desktop &start, bool announces, const std::optional<QMargins> 
         } else if (event == QLatin1String("moved")) {
             desktop.client.translate(40, 30);
         } else if (event == QLatin1String("laid-out")) {
+            desktop.framed = true;
             desktop.client = QRect(0, 0, 512, 768).marginsRemoved(desktop.drawn);
-            desktop.frameCorner = false;
+            step(Framing::Mapped);
         } else {
             qFatal("unknown event %s", qPrintable(event));
         }
@@ -202,35 +213,40 @@ private slots:
     void whichFrameCounts_data()
     {
         QTest::addColumn<bool>("announces");
-        QTest::addColumn<bool>("announcedAlready");
-        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("steps");
         QTest::addColumn<int>("source");
-        const auto row
-            = [](const char *name, bool announces, bool already, Framing step, Source source) {
-                  QTest::newRow(name) << announces << already << int(step) << int(source);
-              };
-        row("mapped, frames announced: wait", true, false, Framing::Mapped, Source::None);
-        row("mapped, frames not announced: the tree", false, false, Framing::Mapped,
-            Source::WindowTree);
-        row("announced", true, false, Framing::Announced, Source::Announcement);
-        row("overdue, nothing announced: the tree", true, false, Framing::AnnouncementOverdue,
-            Source::WindowTree);
-        row("overdue, announced already: nothing", true, true, Framing::AnnouncementOverdue,
-            Source::None);
-        row("mapped again, announced already: wait", true, true, Framing::Mapped, Source::None);
+        QTest::addColumn<bool>("awaits");
+        const auto row = [](const char *name, bool announces, const char *steps, Source source,
+                             bool awaits) {
+            QTest::newRow(name) << announces << QString::fromLatin1(steps) << int(source) << awaits;
+        };
+        row("mapped, frames announced: wait", true, "map", Source::None, true);
+        row("mapped, frames not announced: the tree", false, "map", Source::WindowTree, false);
+        row("announced before it is mapped: waited for", true, "announce", Source::None, false);
+        row("announced before it was mapped: once mapped", true, "announce map",
+            Source::Announcement, false);
+        row("announced again once mapped", true, "announce map announce", Source::Announcement,
+            false);
+        row("overdue, nothing announced: the tree", true, "map overdue", Source::WindowTree, true);
+        row("overdue, announced already: nothing", true, "map announce overdue", Source::None,
+            false);
     }
 
     void whichFrameCounts()
     {
         QFETCH(bool, announces);
-        QFETCH(bool, announcedAlready);
-        QFETCH(int, step);
+        QFETCH(QString, steps);
         QFETCH(int, source);
+        QFETCH(bool, awaits);
+        const QHash<QString, Framing> framings{{"map", Framing::Mapped},
+            {"announce", Framing::Announced}, {"overdue", Framing::AnnouncementOverdue}};
         PlacementRule rule(formPlacement(), PixelScale(), announces);
         (void)rule.shown(std::nullopt);
-        if (announcedAlready)
-            (void)rule.frameKnown(openboxFrame, Source::Announcement, QRect());
-        QCOMPARE(int(rule.frameSourceAt(Framing(step))), source);
+        Source last = Source::None;
+        for (const QString &step : steps.split(u' '))
+            last = rule.framing(framings.value(step));
+        QCOMPARE(int(last), source);
+        QCOMPARE(rule.awaitsAnnouncement(), awaits);
     }
 
     void theFormEndsAtItsPlaceUnlessSomeoneElseMovesIt_data()
@@ -262,6 +278,10 @@ private slots:
             "announce map", exact, false);
         row("announced late, no estimate", 1, true, openboxFrame, openboxFrame, std::nullopt,
             "map announce", exact, false);
+        row("announced while the manager places it", 1, true, openboxFrame, openboxFrame,
+            otherFrame, "reparent announce map", exact, false);
+        row("announced in advance, then while the manager places it", 1, true, openboxFrame,
+            openboxFrame, otherFrame, "announce reparent announce map", exact, false);
         row("estimate right: nothing to correct", 1, true, openboxFrame, openboxFrame, openboxFrame,
             "map announce", exact, false);
         row("estimate wrong: corrected", 1, true, openboxFrame, openboxFrame, otherFrame,
@@ -284,8 +304,8 @@ private slots:
                 .marginsRemoved(openboxFrame)
                 .marginsAdded(QMargins(4, 30, 4, 4)),
             true);
-        row("laid out by a tiling manager", 1, false, blackboxFrame, none, std::nullopt,
-            "laid-out map", QRect(0, 0, 512, 768), true);
+        row("laid out by a tiling manager", 1, false, blackboxFrame, none, std::nullopt, "laid-out",
+            QRect(0, 0, 512, 768), true);
         // On scaled screens the frame is in the screen's pixels, the window in its own: within a
         // screen pixel of the design scaled.
         row("at 1.25", 1.25, true, QMargins(1, 25, 1, 6), QMargins(1, 25, 1, 6), std::nullopt,
