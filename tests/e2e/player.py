@@ -501,7 +501,10 @@ class Game:
 
     def settled_picture(self, name, rect=None):
         """A screenshot of `rect` (the window's frame by default), taken once the program has
-        stopped drawing there: three in a row the same, a fifth of a second apart."""
+        stopped drawing there: three in a row the same, a fifth of a second apart. The pointer
+        is moved off to the screen's corner first: what it leaves on screen where it rests (a
+        window manager's tooltip for its close box, say) is no part of the program's drawing."""
+        self.xdotool("mousemove", 8, self.desktop.size[1] - 8)
         taken = []
 
         def settled():
