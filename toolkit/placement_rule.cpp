@@ -1,5 +1,7 @@
 #include "placement_rule.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace toolkit {
@@ -54,7 +56,7 @@ PlacementRule::Request PlacementRule::shown(const std::optional<QMargins> &estim
     return *put_;
 }
 
-std::optional<QPoint> PlacementRule::takenAs(const QMargins &frame, const QRect &current) const
+bool PlacementRule::stillWherePut(const QMargins &frame, const QRect &current) const
 {
     const QRect asked = scale_.toScreen(put_->geometry);
     // Until the window is framed it is where it was asked to be. Framed, a frame's corner asked
@@ -62,15 +64,14 @@ std::optional<QPoint> PlacementRule::takenAs(const QMargins &frame, const QRect 
     // window managers; some put the frame's corner there when they map the window (tiling ones
     // floating a dialog), and take a place asked for later as the client area's.
     const int step = scale_.sizeStep();
-    for (const QPoint offset : {QPoint(), QPoint(frame.left(), frame.top())}) {
+    const std::array offsets{QPoint(), QPoint(frame.left(), frame.top())};
+    return std::ranges::any_of(offsets, [&](const QPoint &offset) {
         const QRect place = asked.translated(offset);
         // A window manager keeps the window's size to whole steps.
         const QRect stepped(
             place.topLeft(), QSize(place.width() / step * step, place.height() / step * step));
-        if (current == scale_.toWindow(place) || current == scale_.toWindow(stepped))
-            return offset;
-    }
-    return std::nullopt;
+        return current == scale_.toWindow(place) || current == scale_.toWindow(stepped);
+    });
 }
 
 PlacementRule::FrameSource PlacementRule::framing(Framing step)
@@ -99,8 +100,7 @@ std::optional<QRect> PlacementRule::frameKnown(const QMargins &frame, const QRec
 {
     if (released_ || !put_)
         return std::nullopt;
-    const std::optional<QPoint> offset = takenAs(frame, current);
-    if (!offset) {
+    if (!stillWherePut(frame, current)) {
         released_ = true;
         return std::nullopt;
     }

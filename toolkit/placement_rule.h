@@ -137,11 +137,10 @@ public:
     [[nodiscard]] bool released() const { return released_; }
 
 private:
-    /// How the window manager took the place last asked for, given the window is at `current`:
-    /// the offset from that place to where it put the client area (none, or the frame's top
-    /// and left margins where it put the frame's corner there). None where the window is not
-    /// where the program put it, either way.
-    [[nodiscard]] std::optional<QPoint> takenAs(const QMargins &frame, const QRect &current) const;
+    /// Whether the window is at `current` because the window manager put it where the program
+    /// last asked: the client area there, or, where a frame's corner was asked for or the
+    /// manager puts frames so, the frame's corner there.
+    [[nodiscard]] bool stillWherePut(const QMargins &frame, const QRect &current) const;
 
     Placement placement_;
     PixelScale scale_;
