@@ -43,11 +43,11 @@ echo
 /usr/bin/python3 -B bench/startup.py "$rounds" "$idle" "${programs[@]}" \
     pelmaro-lazy="$build-lazy/pelmaro" pelmaro-debian-flags="$build-debian-flags/pelmaro"
 
-for desktop in gnome kde; do
+for desktop in "gnome GNOME" "kde KDE Plasma"; do
     echo
-    echo "## Start-up on $release as $([ $desktop = gnome ] && echo GNOME || echo "KDE Plasma") starts programs"
+    echo "## Start-up on $release as ${desktop#* } starts programs"
     echo
-    /usr/bin/python3 -B bench/startup.py --desktop "$desktop" --bare qt-floor-bare "$rounds" 0 \
+    /usr/bin/python3 -B bench/startup.py --desktop "${desktop%% *}" --bare qt-floor-bare "$rounds" 0 \
         pelmaro="$build/pelmaro" sgt-fifteen=/usr/games/sgt-fifteen \
         qt-floor="$build/bench/qt-floor" qt-floor-bare="$build/bench/qt-floor"
 done
