@@ -161,6 +161,8 @@ class Picture:
         return {self(x, y) for y in range(y0, y1) for x in range(x0, x1)}
 
     def __eq__(self, other):
+        if not isinstance(other, Picture):
+            return NotImplemented
         return (self.width, self.height, self.raw) == (other.width, other.height, other.raw)
 
 
@@ -499,18 +501,29 @@ class Game:
                        f"{rect.width}x{rect.height}+{rect.x}+{rect.y}", "+repage", path)
         return path
 
-    def settled_picture(self, name, rect=None):
-        """A screenshot of `rect` (the window's frame by default), taken once the program has
-        stopped drawing there: three in a row the same, a fifth of a second apart. The pointer
-        is moved off to the screen's corner first: what it leaves on screen where it rests (a
-        window manager's tooltip for its close box, say) is no part of the program's drawing."""
+    def settled_picture(self, name, rect):
+        """A screenshot of `rect`, a part of the window's client area, taken once the screen
+        shows there exactly what the program has drawn in its window (read from the X server
+        apart from the screen), three times in a row, a fifth of a second apart. A compositing
+        window manager may show a window some time after it is mapped, and then grow it into
+        place; a window manager's tooltip for its close box, left where the pointer rests, may
+        lie over the client area: the pointer is moved off to the screen's corner first."""
         self.xdotool("mousemove", 8, self.desktop.size[1] - 8)
+        client = self.client_geometry()
+        inside = rect.translated(-client.x, -client.y)
+        assert Rect(0, 0, client.width, client.height).contains(inside), (rect, client)
+        own_path = os.path.join(ARTIFACTS, f"drawn-{name}")
         taken = []
 
         def settled():
-            taken.append(Picture(self.screenshot(name, rect)))
-            return len(taken) > 2 and taken[-1] == taken[-2] == taken[-3]
-        wait_for(settled, interval=0.2 * SLOWNESS, what="the window to be drawn")
+            shown = Picture(self.screenshot(name, rect))
+            self.desktop.x("import", "-window", self.window, "-crop",
+                           f"{inside.width}x{inside.height}+{inside.x}+{inside.y}", "+repage",
+                           own_path, check=True)
+            taken.append(shown if shown == Picture(own_path) else None)
+            last = taken[-3:]
+            return len(last) == 3 and None not in last and last[0] == last[1] == last[2]
+        wait_for(settled, interval=0.2 * SLOWNESS, what="the screen to show the window's drawing")
         return taken[-1]
 
     # -- acting -----------------------------------------------------------------------------
