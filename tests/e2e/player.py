@@ -318,6 +318,26 @@ class Game:
                 return app
         return None
 
+    def registered(self):
+        """Whether the program has registered with the accessibility registry and answers on the
+        accessibility bus, asked on that bus without pyatspi (which stays bound to the buses of
+        the first desktop in a process). Until it has, the program waits on the registry."""
+        def call(destination, path, method, *args):
+            return subprocess.run(
+                ["dbus-send", f"--bus={self.desktop.accessibility_bus}", "--print-reply",
+                 f"--dest={destination}", path, method, *args],
+                capture_output=True, text=True).stdout
+
+        root = "/org/a11y/atspi/accessible/root"
+        children = call("org.a11y.atspi.Registry", root, "org.a11y.atspi.Accessible.GetChildren")
+        for name in re.findall(r'string "(:[0-9.]+)"', children):
+            pid = call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                       "org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{name}")
+            if pid.split()[-1:] == [f"{self.process.pid}"]:
+                return bool(call(name, root, "org.freedesktop.DBus.Properties.Get",
+                                 "string:org.a11y.atspi.Accessible", "string:Name"))
+        return False
+
     def frame(self):
         """The main window's accessible frame."""
         for child in self.app:

@@ -6,7 +6,7 @@ import unittest
 
 from Xlib import Xatom, display
 
-from desktop import Desktop
+from desktop import Desktop, wait_for
 from player import DESIGNED, STARTUP, Game
 
 desktop = Desktop()
@@ -67,6 +67,9 @@ class DisplayLost(unittest.TestCase):
     def test_the_x_server_dying_mid_game_is_one_line_and_a_failure_status(self):
         with Desktop() as own:
             with Game(own, accessible=False) as game:
+                # Mid-game: started in full, its registration with the accessibility registry
+                # (which ends with the display) answered.
+                wait_for(game.registered, what="the game on the accessibility bus")
                 client = game.client_geometry()
                 game.click_at(client.x + 40, client.y + 60)  # somewhere on the board
                 own.xvfb.kill()
