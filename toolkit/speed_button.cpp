@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "classic_style.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace toolkit {
@@ -33,17 +34,28 @@ public:
 
     [[nodiscard]] QStringList actionNames() const override
     {
-        return button()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+        return takesInput() ? QStringList{pressAction()} : QStringList{};
     }
 
     void doAction(const QString &action) override
     {
-        if (action == pressAction() && button()->isEnabled())
+        if (action == pressAction() && takesInput())
             button()->animateClick();
     }
 
 private:
     [[nodiscard]] TSpeedButton *button() const { return static_cast<TSpeedButton *>(widget()); }
+
+    /// Whether the button may be pressed now: enabled, and not in a window that a modal one
+    /// blocks. Qt keeps the mouse and the keys from a blocked window, but not assistive
+    /// technology's actions; a screen reader that presses a button twice for one click (Orca
+    /// does, when its pointer click seems slow to land) must not reach past a message box.
+    [[nodiscard]] bool takesInput() const
+    {
+        const QWidget *modal = QApplication::activeModalWidget();
+        return button()->isEnabled()
+            && (!modal || modal == button()->window() || modal->isAncestorOf(button()));
+    }
 };
 
 } // namespace

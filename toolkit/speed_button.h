@@ -8,10 +8,10 @@ namespace toolkit {
 /// is held over it, clicked on release over it. It never takes the keyboard focus, so the
 /// window's keys stay with the menu. The second press of a double click is a click of its own.
 ///
-/// To assistive technology it is a push button named by its caption, with a "Press" action,
-/// that lies where it can be seen: scrolled partly out of view, it reports only the part in
-/// view, so that a screen reader's click on it lands on it; wholly out of view, it is not
-/// showing.
+/// To assistive technology it is a push button named by its caption, with a "Press" action
+/// while its window takes input (not while a modal window blocks it), that lies where it can be
+/// seen: scrolled partly out of view, it reports only the part in view, so that a screen
+/// reader's click on it lands on it; wholly out of view, it is not showing.
 class TSpeedButton : public QAbstractButton {
     Q_OBJECT
 

@@ -143,8 +143,12 @@ class Winning(unittest.TestCase):
             game.screenshot("win.png", game.extents(box))
             game.screenshot("won-board.png")
 
-            # While the box is open the board takes no clicks.
+            # While the box is open the board takes no clicks, neither the mouse's nor a screen
+            # reader's press of a tile (Orca presses a tile when its click seems slow to land).
             game.click_tile(12)
+            actions = game.tiles()[11].queryAction()
+            for index in range(actions.nActions):
+                actions.doAction(index)
             time.sleep(0.3)
             self.assertEqual(game.captions(), SOLVED)
 

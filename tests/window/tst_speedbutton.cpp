@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -138,6 +139,35 @@ private slots:
         QAccessibleActionInterface *actions
             = QAccessible::queryAccessibleInterface(button)->actionInterface();
         QVERIFY(actions);
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(clicks.count(), 1);
+    }
+
+    void aModalWindowKeepsAssistiveTechnologyFromPressingIt()
+    {
+        QSignalSpy clicks(button, &TSpeedButton::clicked);
+        QAccessibleActionInterface *actions
+            = QAccessible::queryAccessibleInterface(button)->actionInterface();
+        QDialog modal;
+        modal.setModal(true);
+        modal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&modal));
+
+        QCOMPARE(actions->actionNames(), QStringList());
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        // The press would click a moment later, when the button comes up again.
+        QTest::qWait(300);
+        QCOMPARE(clicks.count(), 0);
+
+        // A button of the modal window itself is pressed as ever.
+        auto *inside = new TSpeedButton(&modal);
+        QSignalSpy insideClicks(inside, &TSpeedButton::clicked);
+        QAccessible::queryAccessibleInterface(inside)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(insideClicks.count(), 1);
+
+        modal.close();
         QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
         actions->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(clicks.count(), 1);
