@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Builds pelmaro three times, with warnings as errors: once optimised and once with
-# AddressSanitizer and UndefinedBehaviorSanitizer, running every test on each (the rules, the
-# window in-process, and the real program on private desktops; the optimised build also checks
-# formatting and clang-tidy, the package and a game under valgrind), and once without the X11
-# adapter, as where Qt has no X11, running the rules' and the window's tests.
+# Builds pelmaro three times, with warnings as errors, and runs every test of each build, several
+# at a time (CTest's presets say how many):
+# - with AddressSanitizer and UndefinedBehaviorSanitizer: the rules, the window in-process, and
+#   the real program played on private desktops;
+# - optimised, as players get it: the rules, the window in-process, formatting and clang-tidy,
+#   the fuzzer, and a whole game under valgrind;
+# - without the X11 adapter, as where Qt has no X11: the rules and the window in-process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
 
-for preset in ci-sanitize ci no-x11; do
-    echo "== $preset"
+presets=(ci-sanitize ci no-x11)
+for preset in "${presets[@]}"; do
+    echo "== build $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
+done
+for preset in "${presets[@]}"; do
+    echo "== test $preset"
     ctest --preset "$preset"
 done
