@@ -41,11 +41,14 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/pelmaro-$release.XXXXXX")
 mounts=(proc sys dev dev/pts dev/shm)
+# The release's packages are downloaded once for all its fresh systems: each keeps the ones it
+# fetches in this one folder, where the next finds them.
+archives=var/cache/apt/archives
 
 unmount() {
     local root=$1 point
-    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-        point="$root/${mounts[i]}"
+    for point in "$archives" $(printf '%s\n' "${mounts[@]}" | tac); do
+        point="$root/$point"
         if mountpoint -q "$point"; then
             umount "$point" 2>/dev/null || umount -l "$point"
         fi
@@ -74,6 +77,8 @@ debootstrap --variant=minbase "$release" "$work/base" "$mirror" >"$work/debootst
 }
 # A system's root is open to all its users (apt fetches as _apt), not private as mktemp makes it.
 chmod 755 "$work" "$work/base"
+# As the fresh system made it, so that apt there may write into it as its own folder.
+cp -a "$work/base/$archives" "$work/archives"
 
 status=0
 for system in "${systems[@]}"; do
@@ -83,6 +88,7 @@ for system in "${systems[@]}"; do
     for point in "${mounts[@]}"; do
         mount --bind "/$point" "$root/$point"
     done
+    mount --bind "$work/archives" "$root/$archives"
     # The project as a fresh clone has it, made by this machine's git: the fresh system has
     # nothing but what its commands install.
     git clone -q --no-local "$PWD" "$root/root/pelmaro"
