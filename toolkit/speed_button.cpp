@@ -10,6 +10,17 @@ namespace toolkit {
 
 namespace {
 
+/// Whether `button` may be pressed now: enabled, and not in a window that a modal one blocks.
+/// Qt keeps the mouse and the keys from a blocked window, but not assistive technology's
+/// actions; a screen reader that presses a button as well as clicking it (Orca does, when its
+/// pointer click seems slow to land) must not reach past a message box.
+bool takesInput(const QWidget &button)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return button.isEnabled()
+        && (!modal || modal == button.window() || modal->isAncestorOf(&button));
+}
+
 /// What Qt's own push button tells assistive technology, but for where the button lies: only
 /// its part in view, which may be none.
 class AccessibleSpeedButton : public AccessibleInView {
@@ -34,28 +45,18 @@ public:
 
     [[nodiscard]] QStringList actionNames() const override
     {
-        return takesInput() ? QStringList{pressAction()} : QStringList{};
+        return takesInput(*button()) ? QStringList{pressAction()} : QStringList{};
     }
 
     void doAction(const QString &action) override
     {
-        if (action == pressAction() && takesInput())
-            button()->animateClick();
+        if (action != pressAction() || !takesInput(*button()))
+            return;
+        button()->pressForAssistiveTechnology();
     }
 
 private:
     [[nodiscard]] TSpeedButton *button() const { return static_cast<TSpeedButton *>(widget()); }
-
-    /// Whether the button may be pressed now: enabled, and not in a window that a modal one
-    /// blocks. Qt keeps the mouse and the keys from a blocked window, but not assistive
-    /// technology's actions; a screen reader that presses a button twice for one click (Orca
-    /// does, when its pointer click seems slow to land) must not reach past a message box.
-    [[nodiscard]] bool takesInput() const
-    {
-        const QWidget *modal = QApplication::activeModalWidget();
-        return button()->isEnabled()
-            && (!modal || modal == button()->window() || modal->isAncestorOf(button()));
-    }
 };
 
 } // namespace
@@ -65,6 +66,19 @@ TSpeedButton::TSpeedButton(QWidget *parent) : QAbstractButton(parent)
     describeToAssistiveTechnology<TSpeedButton, AccessibleSpeedButton>();
     setFocusPolicy(Qt::NoFocus);
     resize(defaultWidth, defaultHeight);
+    assistedPress_.setSingleShot(true);
+    assistedPress_.setInterval(assistedPressDuration);
+    connect(&assistedPress_, &QTimer::timeout, this, [this] {
+        setDown(false);
+        if (takesInput(*this))
+            click();
+    });
+}
+
+void TSpeedButton::pressForAssistiveTechnology()
+{
+    setDown(true);
+    assistedPress_.start();
 }
 
 QSize TSpeedButton::sizeHint() const

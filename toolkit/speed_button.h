@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QTimer>
+
+#include <chrono>
 
 namespace toolkit {
 
@@ -26,8 +29,18 @@ public:
     /// A number of the owner's choosing, carried with the button.
     int Tag = 0;
 
+    /// Presses the button as Qt's buttons are pressed for assistive technology: drawn pressed
+    /// in for a moment, and clicked after it, so that the screen reader's call returns before
+    /// the click (which may open a modal box). Clicked only if the button still takes input
+    /// then, as a real click meanwhile may have opened a modal box.
+    void pressForAssistiveTechnology();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    static constexpr std::chrono::milliseconds assistedPressDuration{100};
+    QTimer assistedPress_;
 };
 
 } // namespace toolkit

@@ -171,6 +171,14 @@ private slots:
         QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
         actions->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(clicks.count(), 1);
+
+        // A modal window that opens while the press is under way (a real click opened it)
+        // keeps the press from clicking too.
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        modal.show();
+        QTest::qWait(300);
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(!button->isDown());
     }
 
     void carriesItsTagAndCaption()
