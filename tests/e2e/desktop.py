@@ -232,8 +232,9 @@ class Desktop(Closing):
                 probe.kill()
                 probe.wait()
         wait_for(managed, timeout=20, interval=0.1, what=f"{self.wm} to manage windows")
+        # On a busy machine a window manager can take a good while over the probes it was sent.
         wait_for(lambda: "0x" not in self.x("xprop", "-root", "_NET_CLIENT_LIST"),
-                 what="the probe window to go")
+                 timeout=30, what="the probe window to go")
 
     # -- helpers --------------------------------------------------------------------------
     def x(self, *argv, check=False):
