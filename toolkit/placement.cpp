@@ -113,6 +113,9 @@ private:
         }
         window_.setGeometry(request.geometry);
         handle->setFramePosition(request.geometry.topLeft());
+        // A platform that knows the frame already (Qt's offscreen one) puts the client area
+        // inside it at once: the widget follows.
+        window_.setGeometry(handle->geometry());
         handle_ = handle;
         watching_ = true;
         frames.watch(*handle, *this);
