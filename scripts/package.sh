@@ -35,6 +35,24 @@ git archive --format=tar --prefix="$source-$upstream/" "$tree" -- . ':(exclude)d
     | xz -6 -T1 >"$out/source/${source}_$upstream.orig.tar.xz"
 tar -C "$out/source" -xf "$out/source/${source}_$upstream.orig.tar.xz"
 git archive --format=tar --prefix="$source-$upstream/" "$tree" -- debian | tar -C "$out/source" -x
+
+# The packaging is written for Debian 13 and later. On an earlier release it is built as Debian
+# builds a backport of it there, under a changelog entry of that release's backports.
+packaged_for=13
+release_number=$(. /etc/os-release && echo "${VERSION_ID:-}")
+changes_since=()
+if [ -n "$release_number" ] && [ "$release_number" -lt "$packaged_for" ]; then
+    version="$version~bpo$release_number+1"
+    entry=$(dpkg-parsechangelog -S Maintainer)
+    date=$(dpkg-parsechangelog -S Date)
+    changelog="$out/source/$source-$upstream/debian/changelog"
+    { printf '%s (%s) %s-backports; urgency=medium\n\n' "$source" "$version" "$release"
+      printf '  * Rebuild for %s-backports.\n\n -- %s  %s\n\n' "$release" "$entry" "$date"
+      cat "$changelog"; } >"$changelog.new"
+    mv "$changelog.new" "$changelog"
+    # The upload of a backport lists every change since the last release it follows.
+    changes_since=(-v0)
+fi
 (cd "$out/source" && dpkg-source --build "$source-$upstream" >/dev/null)
 rm -rf "${out:?}/source/$source-$upstream"
 echo "== source package: $out/source/${source}_$version.dsc"
@@ -57,7 +75,7 @@ hooks=(
     --customize-hook="chown -R 1000:1000 \"\$1/build\""
     --customize-hook="unshare --net chroot --userspec=builder:builder \"\$1\" $builder \
         sh -c 'cd /build && dpkg-source -x ${source}_$version.dsc tree >/dev/null && cd tree \
-               && dpkg-buildpackage --no-sign --build=full'"
+               && dpkg-buildpackage --no-sign --build=full ${changes_since[*]}'"
     --customize-hook="chroot \"\$1\" sh -c 'rm -rf /build/tree && mkdir /build/results && mv /build/*.* /build/results/'"
     --customize-hook="sync-out /build/results $PWD/$out"
 )
@@ -65,6 +83,7 @@ hooks=(
 echo "== building in a fresh Debian $release (buildd variant) from $mirror"
 mmdebstrap --variant=buildd --quiet "${hooks[@]}" "$release" /dev/null "$mirror"
 rm -rf "$out/source"
+echo "== built in $((SECONDS - started)) s"
 
 echo "== lintian --pedantic --display-info"
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$out/${source}_${version}_"*.changes
