@@ -10,7 +10,8 @@
 #                             system the binary package is built in (mmdebstrap), and lintian;
 #                             the build set itself is installed only in that system
 #   scripts/deps.sh check   - the package set, plus Debian's checks of a built package:
-#                             autopkgtest, piuparts, reprotest with what its variations need
+#                             hardening-check (devscripts), autopkgtest, piuparts, reprotest
+#                             with what its variations need (faketime, disorderfs, sudo)
 #   scripts/deps.sh bench   - the test set, plus the benchmark's peer, what the floor needs,
 #                             GNOME's font and settings tool, and the libraries of Qt's extra
 #                             image formats
@@ -21,7 +22,7 @@ set -euo pipefail
 
 build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev fonts-dejavu-core)
 package=(dpkg-dev git xz-utils mmdebstrap lintian)
-check=(autopkgtest piuparts reprotest faketime disorderfs)
+check=(devscripts autopkgtest piuparts reprotest faketime disorderfs sudo)
 # gnome-shell for GNOME's own settings of its window manager; kwin with Breeze for KDE Plasma;
 # blackbox, which does not announce its frames, nor does i3, which tiles; GTK's Qt theme
 # plug-in, which Debian's Qt recommends, so that ordinary installs have it; xsettingsd to
