@@ -66,7 +66,7 @@ build_dep_options=(-y -q --no-install-recommends ${profiles:+-P "$profiles"})
 builder='env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 HOME=/nonexistent'
 builder+=" DEB_BUILD_OPTIONS='${DEB_BUILD_OPTIONS:-}' DEB_BUILD_PROFILES='$profiles'"
 hooks=(
-    --customize-hook="${PELMARO_BASE_TARBALL:+tar-out / $(realpath -m "$PELMARO_BASE_TARBALL")}"
+    --customize-hook="tar --one-file-system -C \"\$1\" -cf $(realpath -m "${PELMARO_BASE_TARBALL:-base.tar}") ."
     --customize-hook="mkdir \"\$1/build\""
     --customize-hook="sync-in $PWD/$out/source /build"
     --customize-hook="chroot \"\$1\" apt-get build-dep ${build_dep_options[*]} /build/${source}_$version.dsc"
