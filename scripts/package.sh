@@ -62,7 +62,9 @@ echo "== source package: $out/source/${source}_$version.dsc"
 # the build by a user of its own with no network but loopback, the results copied out.
 profiles=
 case " ${DEB_BUILD_OPTIONS:-} " in *" nocheck "*) profiles=nocheck ;; esac
-build_dep_options=(-y -q --no-install-recommends ${profiles:+-P "$profiles"})
+# The system is thrown away after the build: dpkg need not wait for each file to reach the disk.
+build_dep_options=(-y -q --no-install-recommends -o Dpkg::Options::=--force-unsafe-io
+                   ${profiles:+-P "$profiles"})
 builder='env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 HOME=/nonexistent'
 builder+=" DEB_BUILD_OPTIONS='${DEB_BUILD_OPTIONS:-}' DEB_BUILD_PROFILES='$profiles'"
 hooks=(
