@@ -50,7 +50,8 @@ fi
 # there shows control-flow protection; branch protection (BTI, PAC) is AArch64's, which the
 # hardening-check of Debian 13 asks of every machine. Every other check must pass.
 skipped=(--nocfprotection)
-if [ "$(uname -m)" != aarch64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+options=$(hardening-check --help 2>&1 || true)
+if [ "$(uname -m)" != aarch64 ] && [[ $options == *--nobranchprotection* ]]; then
     skipped+=(--nobranchprotection)
 fi
 hardening-check "${skipped[@]}" "$program"
