@@ -44,12 +44,20 @@ changes_since=()
 if [ -n "$release_number" ] && [ "$release_number" -lt "$packaged_for" ]; then
     version="$version~bpo$release_number+1"
     entry=$(dpkg-parsechangelog -S Maintainer)
-    date=$(dpkg-parsechangelog -S Date)
+    # Dated by the last commit, and never before the release it follows.
+    released=$(dpkg-parsechangelog -S Timestamp)
+    backported=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+    [ "$backported" -gt "$released" ] || backported=$((released + 1))
+    date=$(LC_ALL=C date -u -R -d "@$backported")
     changelog="$out/source/$source-$upstream/debian/changelog"
     { printf '%s (%s) %s-backports; urgency=medium\n\n' "$source" "$version" "$release"
       printf '  * Rebuild for %s-backports.\n\n -- %s  %s\n\n' "$release" "$entry" "$date"
       cat "$changelog"; } >"$changelog.new"
     mv "$changelog.new" "$changelog"
+    # A backport is no first upload, and the lintian of a release before Debian 13 runs no
+    # AppStream validator (an override of a tag it does not know is an error to it): the
+    # package's overrides do not apply there.
+    rm "$out/source/$source-$upstream/debian/pelmaro.lintian-overrides"
     # The upload of a backport lists every change since the last release it follows.
     changes_since=(-v0)
 fi
