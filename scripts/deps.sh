@@ -6,10 +6,12 @@
 #                             desktops the end-to-end tests play on (Xvfb, eight window
 #                             managers, GNOME's compositor with XWayland, AT-SPI, the Orca screen
 #                             reader, xdotool, the X protocol for Python)
-#   scripts/deps.sh package - the build set, plus what CPack's Debian generator needs to find
-#                             the package's dependencies (dpkg-shlibdeps, file), the release's
-#                             AppStream validator, whose verdict the package follows, and git,
-#                             which dates the package by the last commit
+#   scripts/deps.sh package - what makes the source package (dpkg-dev, git, xz), the fresh
+#                             system the binary package is built in (mmdebstrap), and lintian;
+#                             the build set itself is installed only in that system
+#   scripts/deps.sh check   - the package set, plus Debian's checks of a built package:
+#                             hardening-check (devscripts), autopkgtest, piuparts, reprotest
+#                             with what its variations need (faketime, disorderfs, sudo)
 #   scripts/deps.sh bench   - the test set, plus the benchmark's peer, what the floor needs,
 #                             GNOME's font and settings tool, and the libraries of Qt's extra
 #                             image formats
@@ -19,7 +21,8 @@
 set -euo pipefail
 
 build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev fonts-dejavu-core)
-package=(dpkg-dev file appstream git)
+package=(dpkg-dev git xz-utils mmdebstrap lintian)
+check=(devscripts autopkgtest piuparts reprotest faketime disorderfs sudo)
 # gnome-shell for GNOME's own settings of its window manager; kwin with Breeze for KDE Plasma;
 # fvwm; blackbox, which does not announce its frames, nor does i3, which tiles; GTK's Qt theme
 # plug-in, which Debian's Qt recommends, so that ordinary installs have it; xsettingsd to
@@ -30,18 +33,19 @@ test=(libgtest-dev clang-format clang-tidy clang
       dbus-daemon dbus-bin at-spi2-core orca
       python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick
       qt6-gtk-platformtheme xsettingsd
-      desktop-file-utils valgrind lintian devscripts man-db)
+      desktop-file-utils valgrind lintian devscripts man-db appstream)
 release=(debootstrap xvfb x11-utils xdotool openbox dbus-daemon python3)
 bench=(sgt-puzzles libx11-dev gcc fonts-cantarell libglib2.0-bin
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
-    package) wanted=("${build[@]}" "${package[@]}") ;;
+    package) wanted=("${package[@]}") ;;
+    check) wanted=("${package[@]}" "${check[@]}") ;;
     test) wanted=("${build[@]}" "${package[@]}" "${test[@]}") ;;
     bench) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${bench[@]}") ;;
     release) wanted=("${release[@]}") ;;
-    *) echo "usage: $0 build|package|test|bench|release" >&2; exit 2 ;;
+    *) echo "usage: $0 build|package|check|test|bench|release" >&2; exit 2 ;;
 esac
 
 installed() {

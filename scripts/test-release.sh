@@ -27,17 +27,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 scripts/deps.sh release
 
-# The mirror that apt here fetches this machine's own release from.
-mirror=${PELMARO_MIRROR:-}
-if [ -z "$mirror" ]; then
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' \
-        'Created-By: Packages' "Release: $codename" 'Component: main' 2>/dev/null | head -1)
-fi
-if [ -z "$mirror" ]; then
-    echo "pelmaro: apt here uses no Debian mirror for its own release; name one in PELMARO_MIRROR" >&2
-    exit 1
-fi
+. scripts/mirror.sh
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/pelmaro-$release.XXXXXX")
 mounts=(proc sys dev dev/pts dev/shm)
