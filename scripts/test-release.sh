@@ -89,7 +89,8 @@ for system in "${systems[@]}"; do
             /usr/bin/python3 -B tests/e2e/fresh_play.py "$root" || status=$?
         else
             chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-                ${CI:+CI="$CI"} bash -c 'cd /root/pelmaro && "$0"' "$command" || status=$?
+                ${CI:+CI="$CI"} ${PELMARO_REPROTEST:+PELMARO_REPROTEST="$PELMARO_REPROTEST"} \
+                bash -c 'cd /root/pelmaro && "$0"' "$command" || status=$?
         fi
         [ $status -eq 0 ] || break
     done
