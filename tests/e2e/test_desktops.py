@@ -147,6 +147,9 @@ class DesktopSettings(unittest.TestCase):
         for font in UNUSABLE_SIZES:
             with self.subTest(font=font), \
                     PublishedSettings(desktop, {"Gtk/FontName": font}), Game(desktop) as game:
+                # Clicked only where the window stays: once the window manager has framed it
+                # and the program has placed it by its frame.
+                game.settled_outer_geometry(DESIGNED)
                 meni = game.extents(game.menu_item("Meni"))
                 self.assertEqual(meni.height, normal.height)
                 if "Bold" in font:
