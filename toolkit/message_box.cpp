@@ -1,7 +1,7 @@
 #include "message_box.h"
 
 #include "placement.h"
-#include "window_system.h"
+#include "window_manager.h"
 
 #include <QApplication>
 #include <QMessageBox>

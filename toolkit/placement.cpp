@@ -41,7 +41,7 @@ public:
         soon_.setInterval(0);
         connect(&soon_, &QTimer::timeout, this, &FramedPlacement::act);
         // Asked now, the window manager has likely answered by the time the window is shown.
-        WindowFrames::instance().requestFrame(window_);
+        windowFrames().requestFrame(window_);
     }
 
     FramedPlacement(const FramedPlacement &) = delete;
@@ -86,7 +86,7 @@ private:
     void shown()
     {
         QWindow *handle = window_.windowHandle();
-        WindowFrames &frames = WindowFrames::instance();
+        WindowFrames &frames = windowFrames();
         rule_.emplace(placement_, scale(), frames.announcesFrames());
         // The compositor places every window on Wayland; only the size is the program's. The
         // frame is Qt's own decoration, known at once.
@@ -127,7 +127,7 @@ private:
             = std::exchange(pending_, PlacementRule::FrameSource::None);
         if (source == PlacementRule::FrameSource::None || !watching_ || !handle_)
             return;
-        const std::optional<QMargins> frame = WindowFrames::instance().frameOf(*handle_, source);
+        const std::optional<QMargins> frame = windowFrames().frameOf(*handle_, source);
         if (!frame)
             return;
         overdue_.stop();
@@ -142,7 +142,7 @@ private:
     {
         overdue_.stop();
         if (watching_)
-            WindowFrames::instance().unwatch(*this);
+            windowFrames().unwatch(*this);
         watching_ = false;
     }
 

@@ -1,7 +1,5 @@
 #include "window_system.h"
 
-#include "desktop_font.h"
-
 #if PELMARO_X11
 #include "x11_desktop.h"
 #endif
@@ -67,7 +65,7 @@ private:
 
 } // namespace
 
-WindowFrames &WindowFrames::instance()
+WindowFrames &windowFrames()
 {
 #if PELMARO_X11
     if (X11Desktop *x11 = X11Desktop::instance())
@@ -75,24 +73,6 @@ WindowFrames &WindowFrames::instance()
 #endif
     static QtFrames qt;
     return qt;
-}
-
-QString windowManagerName()
-{
-#if PELMARO_X11
-    if (const X11Desktop *x11 = X11Desktop::instance())
-        return x11->windowManagerName();
-#endif
-    return {};
-}
-
-QString desktopFontName()
-{
-#if PELMARO_X11
-    if (const X11Desktop *x11 = X11Desktop::instance())
-        return xsettingsString(x11->settings(), "Gtk/FontName").value_or(QString());
-#endif
-    return {};
 }
 
 } // namespace toolkit

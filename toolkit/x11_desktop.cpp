@@ -25,17 +25,6 @@ int toInt(std::uint32_t value)
 
 } // namespace
 
-struct X11Desktop::Atoms {
-    xcb_atom_t frameExtents = XCB_ATOM_NONE;
-    xcb_atom_t supported = XCB_ATOM_NONE;
-    xcb_atom_t supportingWmCheck = XCB_ATOM_NONE;
-    xcb_atom_t wmName = XCB_ATOM_NONE;
-    xcb_atom_t utf8String = XCB_ATOM_NONE;
-    xcb_atom_t settingsSelection = XCB_ATOM_NONE;
-    xcb_atom_t settings = XCB_ATOM_NONE;
-    xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
-};
-
 void X11Desktop::FreeReply::operator()(void *reply) const
 {
     std::free(reply); // NOLINT(*-no-malloc): xcb's replies are malloc'd
@@ -43,27 +32,27 @@ void X11Desktop::FreeReply::operator()(void *reply) const
 
 X11Desktop *X11Desktop::instance()
 {
-    static const std::unique_ptr<X11Desktop> desktop = []() -> std::unique_ptr<X11Desktop> {
-        auto *x11
-            = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        if (!x11 || !x11->connection())
-            return nullptr;
-        // The screen the display's name chooses, as Qt's own connection does.
-        char *host = nullptr;
-        int display = 0;
-        int screen = 0;
-        if (!xcb_parse_display(nullptr, &host, &display, &screen))
-            screen = 0;
-        std::free(host); // NOLINT(*-no-malloc): xcb allocates it with malloc
-        std::unique_ptr<X11Desktop> made(new X11Desktop(x11->connection(), screen));
-        QCoreApplication::instance()->installNativeEventFilter(made.get());
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return nullptr;
+    // Owned by the application, so that no desktop outlives the connection it was made for:
+    // its destructor asks nothing of the X server, and Qt closes the connection first.
+    if (auto *made = qGuiApp->findChild<X11Desktop *>(QString(), Qt::FindDirectChildrenOnly))
         return made;
-    }();
-    return desktop.get();
+    // The screen the display's name chooses, as Qt's own connection does.
+    char *host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &screen))
+        screen = 0;
+    std::free(host); // NOLINT(*-no-malloc): xcb allocates it with malloc
+    auto *made = new X11Desktop(x11->connection(), screen, qGuiApp);
+    QCoreApplication::instance()->installNativeEventFilter(made);
+    return made;
 }
 
-X11Desktop::X11Desktop(xcb_connection_t *connection, int screen)
-    : connection_(connection), atoms_(std::make_unique<Atoms>())
+X11Desktop::X11Desktop(xcb_connection_t *connection, int screen, QObject *application)
+    : QObject(application), connection_(connection)
 {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int i = 0; i < screen && screens.rem > 1; ++i)
@@ -71,22 +60,40 @@ X11Desktop::X11Desktop(xcb_connection_t *connection, int screen)
     root_ = screens.data->root;
 
     // Asked for together: one round trip to the X server rather than one for each.
-    const std::string settingsSelection = "_XSETTINGS_S" + std::to_string(screen);
-    const std::array<const char *, 8> names{"_NET_FRAME_EXTENTS", "_NET_SUPPORTED",
-        "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING", settingsSelection.c_str(),
-        "_XSETTINGS_SETTINGS", "_NET_REQUEST_FRAME_EXTENTS"};
-    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    std::array<xcb_intern_atom_cookie_t, atomCount> cookies{};
+    for (std::size_t i = 0; i < atomCount; ++i) {
+        const std::string name = atomName(static_cast<Atom>(i), screen);
         cookies.at(i) = xcb_intern_atom(
-            connection_, 0, static_cast<std::uint16_t>(std::strlen(names.at(i))), names.at(i));
+            connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str());
     }
-    std::array<xcb_atom_t, names.size()> atoms{};
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < atomCount; ++i) {
         std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(
             xcb_intern_atom_reply(connection_, cookies.at(i), nullptr));
-        atoms.at(i) = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        atoms_.at(i) = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
-    *atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7]};
+}
+
+std::string X11Desktop::atomName(Atom atom, int screen)
+{
+    switch (atom) {
+    case Atom::FrameExtents:
+        return "_NET_FRAME_EXTENTS";
+    case Atom::Supported:
+        return "_NET_SUPPORTED";
+    case Atom::SupportingWmCheck:
+        return "_NET_SUPPORTING_WM_CHECK";
+    case Atom::WmName:
+        return "_NET_WM_NAME";
+    case Atom::Utf8String:
+        return "UTF8_STRING";
+    case Atom::SettingsSelection:
+        return "_XSETTINGS_S" + std::to_string(screen);
+    case Atom::Settings:
+        return "_XSETTINGS_SETTINGS";
+    case Atom::RequestFrameExtents:
+        return "_NET_REQUEST_FRAME_EXTENTS";
+    }
+    return {};
 }
 
 X11Desktop::~X11Desktop() = default;
@@ -101,7 +108,7 @@ X11Desktop::PropertyReply X11Desktop::property(
 xcb_window_t X11Desktop::supportingWindow() const
 {
     const auto windowIn = [this](xcb_window_t holder) {
-        const auto reply = property(holder, atoms_->supportingWmCheck, XCB_ATOM_WINDOW, 1);
+        const auto reply = property(holder, atom(Atom::SupportingWmCheck), XCB_ATOM_WINDOW, 1);
         xcb_window_t window = XCB_WINDOW_NONE;
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4)
             std::memcpy(&window, xcb_get_property_value(reply.get()), sizeof window);
@@ -120,7 +127,7 @@ bool X11Desktop::supports(xcb_atom_t feature) const
 {
     if (supportingWindow() == XCB_WINDOW_NONE)
         return false;
-    const auto reply = property(root_, atoms_->supported, XCB_ATOM_ATOM, 1024);
+    const auto reply = property(root_, atom(Atom::Supported), XCB_ATOM_ATOM, 1024);
     if (!reply || reply->format != 32)
         return false;
     const std::span supported(static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get())),
@@ -130,18 +137,18 @@ bool X11Desktop::supports(xcb_atom_t feature) const
 
 bool X11Desktop::announcesFrames() const
 {
-    return supports(atoms_->frameExtents);
+    return supports(atom(Atom::FrameExtents));
 }
 
 void X11Desktop::requestFrame(QWidget &window)
 {
-    if (!supports(atoms_->requestFrameExtents))
+    if (!supports(atom(Atom::RequestFrameExtents)))
         return;
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = static_cast<xcb_window_t>(window.winId());
-    request.type = atoms_->requestFrameExtents;
+    request.type = atom(Atom::RequestFrameExtents);
     // As the desktop conventions ask: to the root window, for the window manager.
     xcb_send_event(connection_, 0, root_,
         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
@@ -154,7 +161,7 @@ QString X11Desktop::windowManagerName() const
     const xcb_window_t check = supportingWindow();
     if (check == XCB_WINDOW_NONE)
         return {};
-    const auto reply = property(check, atoms_->wmName, atoms_->utf8String, 256);
+    const auto reply = property(check, atom(Atom::WmName), atom(Atom::Utf8String), 256);
     if (!reply || reply->format != 8)
         return {};
     return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
@@ -163,7 +170,7 @@ QString X11Desktop::windowManagerName() const
 
 std::optional<QMargins> X11Desktop::announcedFrame(xcb_window_t window) const
 {
-    const auto reply = property(window, atoms_->frameExtents, XCB_ATOM_CARDINAL, 4);
+    const auto reply = property(window, atom(Atom::FrameExtents), XCB_ATOM_CARDINAL, 4);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return std::nullopt;
     std::array<std::uint32_t, 4> extents{};
@@ -230,12 +237,12 @@ void X11Desktop::unwatch(Watcher &watcher)
 QByteArray X11Desktop::settings() const
 {
     const auto owner = answer(xcb_get_selection_owner_reply,
-        xcb_get_selection_owner(connection_, atoms_->settingsSelection));
+        xcb_get_selection_owner(connection_, atom(Atom::SettingsSelection)));
     if (!owner || owner->owner == XCB_WINDOW_NONE)
         return {};
     // Read whole: a desktop's settings are a few kilobytes.
     constexpr std::uint32_t words = 64 * 1024;
-    const auto reply = property(owner->owner, atoms_->settings, atoms_->settings, words);
+    const auto reply = property(owner->owner, atom(Atom::Settings), atom(Atom::Settings), words);
     if (!reply || reply->format != 8)
         return {};
     return {static_cast<const char *>(xcb_get_property_value(reply.get())),
@@ -283,7 +290,7 @@ bool X11Desktop::nativeEventFilter(const QByteArray &eventType, void *message, q
     }
     case XCB_PROPERTY_NOTIFY: {
         const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
-        if (change->atom != atoms_->frameExtents || change->state != XCB_PROPERTY_NEW_VALUE)
+        if (change->atom != atom(Atom::FrameExtents) || change->state != XCB_PROPERTY_NEW_VALUE)
             return false;
         window = change->window;
         step = PlacementRule::Framing::Announced;

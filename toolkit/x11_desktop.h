@@ -1,15 +1,18 @@
 #pragma once
 
-#include "window_system.h"
+#include "window_frames.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace toolkit {
@@ -18,9 +21,13 @@ namespace toolkit {
 /// its frames (_NET_FRAME_EXTENTS), the frame of each window as announced or as the window tree
 /// shows it, the window manager's name, and the settings the desktop publishes (XSETTINGS).
 /// Reports each watched window's mapping and announced frames from the event stream.
-class X11Desktop : public WindowFrames, public QAbstractNativeEventFilter {
+class X11Desktop : public QObject, public WindowFrames, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
 public:
-    /// The application's, or null where Qt does not run on X11.
+    /// The application's, or null where Qt does not run on X11. Made on the first call for
+    /// each application object, as its child: it asks through that application's connection
+    /// and goes with it, and an application made later gets one of its own.
     static X11Desktop *instance();
 
     ~X11Desktop() override;
@@ -42,13 +49,33 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    struct Atoms;
+    /// The atoms the desktop is asked about, each interned once.
+    enum class Atom : std::uint8_t {
+        FrameExtents,
+        Supported,
+        SupportingWmCheck,
+        WmName,
+        Utf8String,
+        SettingsSelection,
+        Settings,
+        RequestFrameExtents, // the last: atomCount counts up to it
+    };
+    static constexpr std::size_t atomCount
+        = static_cast<std::size_t>(Atom::RequestFrameExtents) + 1;
+
     struct FreeReply {
         void operator()(void *reply) const;
     };
     using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeReply>;
 
-    X11Desktop(xcb_connection_t *connection, int screen);
+    X11Desktop(xcb_connection_t *connection, int screen, QObject *application);
+
+    /// `atom`'s name on the X server; the settings' selection is the screen's own.
+    static std::string atomName(Atom atom, int screen);
+    [[nodiscard]] xcb_atom_t atom(Atom name) const
+    {
+        return atoms_.at(static_cast<std::size_t>(name));
+    }
 
     /// The X server's reply to a request, or null where it answered with an error. A window
     /// that is gone (a frame the window manager took down, say) answers so; the error is taken
@@ -75,7 +102,7 @@ private:
 
     xcb_connection_t *connection_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
-    std::unique_ptr<Atoms> atoms_;
+    std::array<xcb_atom_t, atomCount> atoms_{};
     std::unordered_map<xcb_window_t, Watcher *> watched_;
 };
 

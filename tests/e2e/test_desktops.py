@@ -93,6 +93,12 @@ NO_DESKTOP = {"XDG_CURRENT_DESKTOP": "", "XDG_SESSION_DESKTOP": "", "KDE_FULL_SE
 PUBLISHED_FONT = "DejaVu Serif 20"
 
 
+# Font descriptions that any program on the display could publish, with sizes that no interface
+# font has: in the window they once took the menu bar away ("inf"), let it cover the window
+# (5000 points), or overflowed (1e12 pixels). The size is ignored; the rest still counts.
+UNUSABLE_SIZES = ("Sans inf", "Sans 5000", "Sans 1e12px", "Sans -11", "DejaVu Sans Bold nan")
+
+
 class DesktopSettings(unittest.TestCase):
     def test_no_theme_plug_in_one_application_and_the_window_as_with_no_desktop(self):
         pictures = []
@@ -137,6 +143,34 @@ class DesktopSettings(unittest.TestCase):
                       if label.name == "BRAVO Majstore!!!"]
             self.assertGreaterEqual(game.extents(text).height, 25)
             game.screenshot(f"box-published-font-{desktop.wm}.png", game.extents(box))
+
+
+    def test_a_published_size_no_interface_font_has_leaves_the_menu_usable(self):
+        with Game(desktop) as game:
+            normal = game.extents(game.menu_item("Meni"))
+        for font in UNUSABLE_SIZES:
+            with self.subTest(font=font), \
+                    PublishedSettings(desktop, {"Gtk/FontName": font}), Game(desktop) as game:
+                # Clicked only where the window stays: once the window manager has framed it
+                # and the program has placed it by its frame.
+                game.settled_outer_geometry(DESIGNED)
+                meni = game.extents(game.menu_item("Meni"))
+                self.assertEqual(meni.height, normal.height)
+                if "Bold" in font:
+                    self.assertGreater(meni.width, normal.width, "the published style was lost")
+                else:
+                    self.assertEqual(meni.width, normal.width)
+                before = game.captions()
+                game.click_at(*meni.centre)
+                item = wait_for(lambda: showing(game, "Nova igra"), what="the menu to open")
+                game.click_at(*game.extents(item).centre)
+                wait_for(lambda: game.captions() != before, what="a new deal")
+
+
+def showing(game, name):
+    """The menu item `name` while it is on the screen, or None."""
+    item = game.menu_item(name)
+    return item if item.getState().contains(game.pyatspi.STATE_SHOWING) else None
 
 
 def assert_centred(test, game, box):

@@ -1,14 +1,21 @@
 #include "toolkit/desktop_font.h"
+#include "toolkit/xsettings.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <cstdint>
+#include <string>
 
 using toolkit::fontFromDescription;
-using toolkit::xsettingsString;
 
 namespace {
+
+std::optional<std::string> xsettingsString(const QByteArray &data, std::string_view name)
+{
+    return toolkit::xsettingsString(
+        std::string_view(data.constData(), static_cast<std::size_t>(data.size())), name);
+}
 
 /// XSETTINGS data as a settings manager writes it, in either byte order.
 class SettingsWriter {
@@ -40,6 +47,14 @@ public:
     {
         header(2, name);
         data_.append(8, '\x7f');
+        return *this;
+    }
+
+    /// A setting of a type the format does not define, with a value of four bytes.
+    SettingsWriter &unknown(const QByteArray &name)
+    {
+        header(3, name);
+        card(11, 4);
         return *this;
     }
 
@@ -100,9 +115,8 @@ private slots:
     {
         QFETCH(bool, bigEndian);
         const QByteArray data = gnomeSettings(bigEndian);
-        QCOMPARE(
-            xsettingsString(data, "Gtk/FontName"), std::optional(QStringLiteral("Cantarell 11")));
-        QCOMPARE(xsettingsString(data, "Net/ThemeName"), std::optional(QStringLiteral("Adwaita")));
+        QCOMPARE(xsettingsString(data, "Gtk/FontName"), std::optional<std::string>("Cantarell 11"));
+        QCOMPARE(xsettingsString(data, "Net/ThemeName"), std::optional<std::string>("Adwaita"));
         // An integer of that name is no string; a name is matched whole.
         QCOMPARE(xsettingsString(data, "Xft/DPI"), std::nullopt);
         QCOMPARE(xsettingsString(data, "Gtk/Font"), std::nullopt);
@@ -126,6 +140,43 @@ private slots:
         // The value's length, least significant byte first, before the value and its padding.
         tooLong[tooLong.size() - 9] = char(0x7f);
         QCOMPARE(xsettingsString(tooLong, "Gtk/FontName"), std::nullopt);
+    }
+
+    void readingEndsWhereTheDataIsNotAsDefined_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("fontRead");
+        const auto settings = [](bool bigEndian, bool unknownFirst, char byteOrder = 0) {
+            SettingsWriter writer(bigEndian, 3);
+            writer.integer("Xft/DPI", 98304);
+            if (unknownFirst)
+                writer.unknown("Gtk/Future");
+            writer.string("Gtk/FontName", "Cantarell 11");
+            if (!unknownFirst)
+                writer.unknown("Gtk/Future");
+            QByteArray data = writer.data();
+            if (byteOrder != 0)
+                data[0] = byteOrder;
+            return data;
+        };
+        // A type of setting the format does not define has a length no reader can know: what
+        // follows it is not read, whatever length might be guessed. What came before counts.
+        QTest::newRow("unknown type before") << settings(false, true) << false;
+        QTest::newRow("unknown type before, big-endian") << settings(true, true) << false;
+        QTest::newRow("unknown type after") << settings(false, false) << true;
+        QTest::newRow("unknown type after, big-endian") << settings(true, false) << true;
+        // Neither of the two byte orders: nothing in the data can be read.
+        QTest::newRow("byte order 2") << settings(false, false, 2) << false;
+        QTest::newRow("byte order 'l'") << settings(false, false, 'l') << false;
+        QTest::newRow("byte order 255") << settings(false, false, char(255)) << false;
+    }
+
+    void readingEndsWhereTheDataIsNotAsDefined()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, fontRead);
+        QCOMPARE(xsettingsString(data, "Gtk/FontName"),
+            fontRead ? std::optional<std::string>("Cantarell 11") : std::nullopt);
     }
 
     void fontFromADescription_data()
@@ -152,6 +203,42 @@ private slots:
         QTest::newRow("variations after the size")
             << "Noto Sans 10 @wght=300" << QStringList{"Noto Sans"} << 10.0 << -1 << normal
             << upright;
+        // The interface sizes' bounds, each way of writing a number, and sizes no interface
+        // font can have: those count as no size (-1, -1: Qt's default stays), and are not
+        // taken for part of a family's name; the rest of the description counts all the same.
+        const QStringList sans{"Sans"};
+        const int bold = QFont::Bold;
+        const int italic = QFont::StyleItalic;
+        QTest::newRow("smallest points") << "Sans 4" << sans << 4.0 << -1 << normal << upright;
+        QTest::newRow("largest points") << "Sans 72" << sans << 72.0 << -1 << normal << upright;
+        QTest::newRow("smallest pixels") << "Sans 6px" << sans << -1.0 << 6 << normal << upright;
+        QTest::newRow("largest pixels") << "Sans 96PX" << sans << -1.0 << 96 << normal << upright;
+        QTest::newRow("a sign and an exponent")
+            << "Sans +1.1e1" << sans << 11.0 << -1 << normal << upright;
+        QTest::newRow("infinite") << "Sans inf" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("infinite, spelt out")
+            << "Sans Bold -Infinity" << sans << -1.0 << -1 << bold << upright;
+        QTest::newRow("not a number")
+            << "Sans Italic nan" << sans << -1.0 << -1 << normal << italic;
+        QTest::newRow("too large for the window")
+            << "Sans Bold 5000" << sans << -1.0 << -1 << bold << upright;
+        QTest::newRow("too large for an int")
+            << "Sans 1e12px" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("too large by a little")
+            << "Sans 72.01" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("too large in pixels")
+            << "Sans 97px" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("too small") << "Sans 3.99" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("too small in pixels")
+            << "Sans 5px" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("zero") << "Sans 0" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("negative") << "Sans -11" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("families and styles before an unusable size")
+            << "DejaVu Serif, Sans Bold Italic 1e308" << QStringList{"DejaVu Serif", "Sans"} << -1.0
+            << -1 << bold << italic;
+        // Words that are no numbers stay part of the family's name.
+        QTest::newRow("no number")
+            << "Sans 0x10" << QStringList{"Sans 0x10"} << -1.0 << -1 << normal << upright;
     }
 
     void fontFromADescription()
@@ -169,6 +256,8 @@ private slots:
             QCOMPARE(font->pointSizeF(), points);
         if (pixels > 0)
             QCOMPARE(font->pixelSize(), pixels);
+        if (points < 0 && pixels < 0)
+            QVERIFY2(!(font->resolveMask() & QFont::SizeResolved), qPrintable(font->toString()));
         QCOMPARE(int(font->weight()), weight);
         QCOMPARE(int(font->style()), style);
     }
@@ -180,6 +269,8 @@ private slots:
         QTest::newRow("a size alone") << "11";
         QTest::newRow("style and size") << "Bold 11";
         QTest::newRow("commas") << " , , 9";
+        QTest::newRow("an unusable size alone") << "1e12px";
+        QTest::newRow("style and an unusable size") << "Bold inf";
     }
 
     void aDescriptionWithoutAFamilyGivesNoFont()
