@@ -160,6 +160,11 @@ class DesktopSettings(unittest.TestCase):
                     self.assertGreater(meni.width, normal.width, "the published style was lost")
                 else:
                     self.assertEqual(meni.width, normal.width)
+                if meni.bottom > desktop.size[1]:
+                    # mutter draws its title bars in the font the desktop publishes, so that
+                    # one of 5000 points takes the client area off the screen: no program's
+                    # menu can be clicked there.
+                    self.skipTest(f"{desktop.wm} frames the window in the published font")
                 before = game.captions()
                 game.click_at(*meni.centre)
                 item = wait_for(lambda: showing(game, "Nova igra"), what="the menu to open")
