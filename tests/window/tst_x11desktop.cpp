@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -84,6 +85,8 @@ class TestX11Desktop : public QObject {
 private slots:
     void eachApplicationAsksTheXServerThroughItsOwnConnection()
     {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("Xvfb is not installed: this test needs an X server of its own");
         const PrivateDisplay display;
         QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
         qputenv("DISPLAY", display.name());
