@@ -76,7 +76,9 @@ if [ "${PELMARO_REPROTEST:-yes}" != no ]; then
     # domain_host (another host name, in a UTS namespace) switch with sudo, as a chroot may
     # make no user namespace.
     id reprotest-builder >/dev/null 2>&1 || useradd --system --no-create-home reprotest-builder
-    (cd "$work" && DEB_BUILD_OPTIONS=nocheck reprotest \
+    # Without the tests and the packages only they need (the nocheck profile), as neither is
+    # part of what is built.
+    (cd "$work" && DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck reprotest \
         --vary=user_group.available+=reprotest-builder:reprotest-builder \
         --vary=domain_host.use_sudo=1 \
         --store-dir="$work/reprotest" "$OLDPWD/$dsc" -- null)
