@@ -232,9 +232,16 @@ class Desktop(Closing):
                 probe.kill()
                 probe.wait()
         wait_for(managed, timeout=20, interval=0.1, what=f"{self.wm} to manage windows")
+
         # On a busy machine a window manager can take a good while over the probes it was sent.
-        wait_for(lambda: "0x" not in self.x("xprop", "-root", "_NET_CLIENT_LIST"),
-                 timeout=30, what="the probe window to go")
+        # What counts is that no probe is left on the screen: a window manager may keep a probe
+        # that was gone before it had finished taking it on in its list for a while (openbox
+        # did, under load), and a window that no longer exists is nobody's to find.
+        def probes_gone():
+            listed = re.findall(r"0x[0-9a-f]+", self.x("xprop", "-root", "_NET_CLIENT_LIST"))
+            return not any('"probe"' in self.x("xprop", "-id", window, "WM_CLASS")
+                           for window in listed)
+        wait_for(probes_gone, timeout=30, what="the probe windows to go")
 
     # -- helpers --------------------------------------------------------------------------
     def x(self, *argv, check=False):
