@@ -9,6 +9,7 @@ XDG_RUNTIME_DIR, and everything it starts is ended by PID.
 import glob
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -161,20 +162,42 @@ class Desktop(Closing):
             if os.path.exists(lock) or os.path.exists(socket):
                 continue
             w, h = self.size
-            xvfb = self._spawn(["Xvfb", f":{display}", "-screen", "0", f"{w}x{h}x24",
-                                "-nolisten", "tcp", "-noreset"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Another system on this machine (a chroot beside this one) keeps its lock files
+            # where this one cannot see them but shares the abstract sockets: Xvfb then takes
+            # the lock here and gives up on the socket. Only an X server that says it is
+            # ready (-displayfd) is this desktop's.
+            ready, ready_out = os.pipe()
+            xvfb = self._spawn(["Xvfb", f":{display}", "-displayfd", str(ready_out),
+                                "-screen", "0", f"{w}x{h}x24", "-nolisten", "tcp", "-noreset"],
+                               pass_fds=(ready_out,), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+            os.close(ready_out)
             try:
-                wait_for(lambda: self._owns_lock(lock, xvfb) or xvfb.poll() is not None,
-                         timeout=10, what="Xvfb")
-            except TimeoutError:
-                xvfb.kill()
-                continue
-            if xvfb.poll() is None and self._owns_lock(lock, xvfb):
+                said = self._read_line(ready, timeout=10 * SLOWNESS)
+            finally:
+                os.close(ready)
+            if said == str(display) and xvfb.poll() is None:
                 self.env["DISPLAY"] = f":{display}"
                 self.xvfb = xvfb
                 return
+            xvfb.kill()
+            xvfb.wait()
         raise RuntimeError("no free display number for Xvfb")
+
+    @staticmethod
+    def _read_line(fd, timeout):
+        """The first line written to pipe `fd`, or "" when it closes or `timeout` passes."""
+        deadline = time.monotonic() + timeout
+        data = b""
+        while b"\n" not in data:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                break
+            chunk = os.read(fd, 64)
+            if not chunk:
+                break
+            data += chunk
+        return data.split(b"\n")[0].decode(errors="replace").strip()
 
     @staticmethod
     def _x_files(display):
