@@ -246,6 +246,16 @@ def outer_geometry(desktop, window):
 DESIGNED = Rect(273, 170, 138, 154)
 
 
+def assert_clean_exit(test, game, status=0):
+    """`game` ended with `status`, without a sanitizer's report, and its window is gone."""
+    test.assertEqual(game.wait_exit(), status, game.stderr)
+    test.assertNotIn("Sanitizer", game.stderr)
+    # The window manager lists the window until it has handled its end, which on a busy
+    # machine is a while after the program's.
+    wait_for(lambda: game.window not in client_list(game.desktop),
+             what="the window manager to let go of the closed window")
+
+
 class Game:
     """One run of the program. Use as a context manager; the run is ended on exit."""
 

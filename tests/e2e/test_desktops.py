@@ -10,17 +10,13 @@ import unittest
 from Xlib import X, display
 
 from desktop import Desktop, PublishedSettings, wait_for
-from player import DESIGNED, SOLVED, STARTUP, Game
+from player import DESIGNED, SOLVED, STARTUP, Game, assert_clean_exit
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
 
 SCREEN_CENTRE = (512, 384)
 
-
-def assert_clean_exit(test, game):
-    test.assertEqual(game.wait_exit(), 0, game.stderr)
-    test.assertNotIn(game.window, game._client_list())
 
 
 class Window(unittest.TestCase):

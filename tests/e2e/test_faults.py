@@ -7,16 +7,11 @@ import unittest
 from Xlib import Xatom, display
 
 from desktop import Desktop, wait_for
-from player import DESIGNED, STARTUP, Game
+from player import DESIGNED, STARTUP, Game, assert_clean_exit
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
 
-
-def assert_clean_exit(test, game, status=0):
-    test.assertEqual(game.wait_exit(), status, game.stderr)
-    test.assertNotIn("Sanitizer", game.stderr)
-    test.assertNotIn(game.window, game._client_list())
 
 
 class Signals(unittest.TestCase):
