@@ -577,6 +577,7 @@ class Game:
         """Clicks the scroll bars' arrows until tile `tile_index` is wholly in view."""
         for _ in range(200):
             tile = self.tile_place(tile_index)
+            origin = self.contents_origin()
             view = self.viewport()
             if view.contains(tile):
                 return
@@ -595,8 +596,24 @@ class Game:
                 self.click_at(bar.x + bar.height // 2, bar.y + bar.height // 2)
             else:
                 raise AssertionError(f"tile {tile_index} cannot be scrolled into view")
-            time.sleep(0.02)
+            # Each click is seen to scroll before the view is judged again: a place read while
+            # a click is still on its way is the one before it, and the click after it would
+            # scroll the tile away from where it is then clicked.
+            wait_for(lambda: self.contents_origin() != origin, what="the contents to scroll")
         raise AssertionError(f"tile {tile_index} never came into view")
+
+    def click_box_button(self, box, name):
+        """Clicks button `name` of message box `box` where the player sees it: once the box
+        stands where the program puts it (it may move it once the window manager has told its
+        frame) and the accessibility tree shows the button inside it."""
+        window = wait_for(self.box_window, what="the box's window")
+        self.settled_centred_geometry(window)
+        button = next(b for b in self._all(box, self.pyatspi.ROLE_PUSH_BUTTON) if b.name == name)
+
+        def inside():
+            place = self.extents(button)
+            return place if self.client_geometry(window).contains(place) else None
+        self.click_at(*wait_for(inside, what=f"the box's {name} in the box").centre)
 
     def click_close_box(self):
         """Clicks the close box in the main window's frame."""

@@ -162,7 +162,7 @@ class Winning(unittest.TestCase):
                 if closer == "ok":
                     buttons = game._all(box, game.pyatspi.ROLE_PUSH_BUTTON)
                     self.assertEqual([b.name for b in buttons], ["OK"])
-                    game.click_at(*game.extents(buttons[0]).centre)
+                    game.click_box_button(box, "OK")
                 else:
                     game.keys(closer)
                 wait_for(lambda: game.message_box() is None, what=f"{closer} to close the box")
