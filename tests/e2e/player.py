@@ -574,32 +574,32 @@ class Game:
             self.xdotool("key", "--delay", 0, name)
 
     def scroll_into_view(self, tile_index):
-        """Clicks the scroll bars' arrows until tile `tile_index` is wholly in view."""
+        """Turns the mouse wheel over the view (its sideways buttons for sideways) until
+        tile `tile_index` is wholly in view. Not the bars' arrows: an arrow held longer than
+        its repeat delay, as a busy machine can make a click seem, scrolls again after its
+        click has been seen to scroll, and the tile would then be clicked where it was."""
         for _ in range(200):
             tile = self.tile_place(tile_index)
             origin = self.contents_origin()
             view = self.viewport()
             if view.contains(tile):
                 return
-            bars = self.scroll_bars()
-            if tile.bottom > view.bottom and "vertical" in bars:
-                bar = self.extents(bars["vertical"])
-                self.click_at(bar.x + bar.width // 2, bar.bottom - bar.width // 2)
-            elif tile.y < view.y and "vertical" in bars:
-                bar = self.extents(bars["vertical"])
-                self.click_at(bar.x + bar.width // 2, bar.y + bar.width // 2)
-            elif tile.right > view.right and "horizontal" in bars:
-                bar = self.extents(bars["horizontal"])
-                self.click_at(bar.right - bar.height // 2, bar.y + bar.height // 2)
-            elif tile.x < view.x and "horizontal" in bars:
-                bar = self.extents(bars["horizontal"])
-                self.click_at(bar.x + bar.height // 2, bar.y + bar.height // 2)
+            # X's wheel buttons: 4 up, 5 down, 6 left, 7 right.
+            if tile.bottom > view.bottom:
+                button = 5
+            elif tile.y < view.y:
+                button = 4
+            elif tile.right > view.right:
+                button = 7
+            elif tile.x < view.x:
+                button = 6
             else:
                 raise AssertionError(f"tile {tile_index} cannot be scrolled into view")
-            # Each click is seen to scroll before the view is judged again: a place read while
-            # a click is still on its way is the one before it, and the click after it would
-            # scroll the tile away from where it is then clicked.
-            wait_for(lambda: self.contents_origin() != origin, what="the contents to scroll")
+            self.click_at(*view.centre, button=button)
+            # Each turn is seen to scroll before the view is judged again: a place read while
+            # a turn is still on its way is the one before it.
+            wait_for(lambda: self.contents_origin() != origin,  # noqa: B023
+                     what="the contents to scroll")
         raise AssertionError(f"tile {tile_index} never came into view")
 
     def click_box_button(self, box, name):
