@@ -275,6 +275,28 @@ class Resizing(unittest.TestCase):
             wait_for(lambda: set(game.scroll_bars()) == {"horizontal"}, what="a horizontal bar")
 
 
+class Scrolling(unittest.TestCase):
+    # Each bar's far arrow, where on the bar it lies, and the way the contents move under it.
+    ARROWS = [
+        ("vertical", lambda bar: (bar.x + bar.width // 2, bar.bottom - bar.width // 2),
+         lambda before, after: after.y < before.y and after.x == before.x),
+        ("horizontal", lambda bar: (bar.right - bar.height // 2, bar.y + bar.height // 2),
+         lambda before, after: after.x < before.x and after.y == before.y),
+    ]
+
+    def test_the_bars_arrows_scroll_the_contents(self):
+        with Game(desktop) as game:
+            bars = game.scroll_bars()
+            self.assertEqual(set(bars), {"horizontal", "vertical"})
+            for kind, arrow, moved in self.ARROWS:
+                with self.subTest(bar=kind):
+                    before = game.contents_origin()
+                    game.click_at(*arrow(game.extents(bars[kind])))
+                    wait_for(lambda: moved(before, game.contents_origin()),  # noqa: B023
+                             what=f"the {kind} bar's arrow to scroll the contents")
+            self.assertEqual(game.captions(), STARTUP)
+
+
 class WithoutADisplay(unittest.TestCase):
     # (what the environment names, the one line the player reads)
     CASES = [
