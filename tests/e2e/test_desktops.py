@@ -18,7 +18,6 @@ setUpModule, tearDownModule = desktop.__enter__, desktop.close
 SCREEN_CENTRE = (512, 384)
 
 
-
 class Window(unittest.TestCase):
     def test_opens_at_its_place_and_size_with_both_scroll_bars(self):
         with Game(desktop) as game:

@@ -13,7 +13,6 @@ desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
 
 
-
 class Signals(unittest.TestCase):
     def test_sigterm_and_sigint_end_the_game_cleanly(self):
         for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
