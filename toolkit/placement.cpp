@@ -102,18 +102,26 @@ private:
             ? frames.frameOf(*handle, PlacementRule::FrameSource::Announcement)
             : std::nullopt;
         const PlacementRule::Request request = rule_->shown(estimates().estimate(isDialog(), told));
-        if (request.frameCorner) {
-            // Before the window is framed, Qt moves a window's frame to the place given.
+        // The rule asks for the frame's corner to go to a place. Qt asks for a widget's place as
+        // its frame's only until it has made the native window (to ask for the frame, say): the
+        // native window is asked, and the widget told the same place, or Qt would ask for it
+        // again as the client area's when it shows the window.
+        if (!handle) {
             window_.move(request.geometry.topLeft());
             window_.resize(request.geometry.size());
-        } else {
-            window_.setGeometry(request.geometry);
+            return;
         }
-        if (handle) {
-            handle_ = handle;
-            watching_ = true;
-            frames.watch(*handle, *this);
-        }
+        window_.setGeometry(request.geometry);
+        // The native window was made before the widget had its size, and a hidden widget's
+        // size reaches it only when shown: the frame's place goes with the size asked for.
+        handle->resize(request.geometry.size());
+        handle->setFramePosition(request.geometry.topLeft());
+        // A platform that knows the frame already (Qt's offscreen one) puts the client area
+        // inside it at once: the widget follows.
+        window_.setGeometry(handle->geometry());
+        handle_ = handle;
+        watching_ = true;
+        frames.watch(*handle, *this);
     }
 
     void act()

@@ -51,8 +51,16 @@ PlacementRule::PlacementRule(Placement placement, PixelScale scale, bool announc
 
 PlacementRule::Request PlacementRule::shown(const std::optional<QMargins> &estimate)
 {
-    put_ = estimate ? Request{scale_.toWindow(placement_(*estimate, scale_)), false}
-                    : Request{scale_.toWindow(placement_(QMargins(), scale_)), true};
+    // Asked for by the frame's corner, where the estimate puts it: a window manager places a
+    // window it maps by its frame's corner as the desktop conventions say by default, and
+    // tiling ones floating a dialog do so whatever is asked, while a client area's place asked
+    // for as such is not always carried out (fvwm maps the window a few pixels off it; icewm
+    // puts it right but tells the window where it was on the way there).
+    const QMargins frame = estimate.value_or(QMargins());
+    const QRect client = placement_(frame, scale_);
+    put_ = Request{
+        scale_.toWindow(QRect(client.topLeft() - QPoint(frame.left(), frame.top()), client.size())),
+        true};
     return *put_;
 }
 

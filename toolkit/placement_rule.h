@@ -111,9 +111,9 @@ public:
     /// `announces`: whether the window manager announces the frames it draws.
     PlacementRule(Placement placement, PixelScale scale, bool announces);
 
-    /// Where the window goes when first shown, by `estimate`. With no estimate, the frame's
-    /// corner goes where the frame is meant to be (which window managers honour), and the
-    /// client area takes the whole size until the frame is known.
+    /// Where the window goes when first shown, by `estimate`: always by its frame's corner,
+    /// where the frame goes by the estimate, with the client area as large as the estimate
+    /// leaves it (with no estimate, the whole size) until the frame is known.
     [[nodiscard]] Request shown(const std::optional<QMargins> &estimate);
 
     /// The window system reports `step`: which frame counts now, the announced one, the one

@@ -249,12 +249,36 @@ QByteArray X11Desktop::settings() const
         xcb_get_property_value_length(reply.get())};
 }
 
+void X11Desktop::correctPlace(xcb_configure_notify_event_t &notice) const
+{
+    // Qt takes a window manager's notice of where it put a top-level window at its word (the
+    // desktop conventions have it tell so whenever it moves the frame); icewm, framing a
+    // window, tells where it puts the frame first, then moves the frame by its title bar's
+    // height and tells nothing. So the place is the X server's, as Qt reads it for the X
+    // server's own notices.
+    if (notice.event != notice.window)
+        return;
+    const auto place = answer(xcb_translate_coordinates_reply,
+        xcb_translate_coordinates(connection_, notice.window, root_, 0, 0));
+    if (place && place->same_screen) {
+        notice.x = place->dst_x;
+        notice.y = place->dst_y;
+    }
+}
+
 bool X11Desktop::nativeEventFilter(const QByteArray &eventType, void *message, qintptr * /*result*/)
 {
-    if (watched_.empty() || eventType != "xcb_generic_event_t")
+    if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     constexpr std::uint8_t sentByAnotherClient = 0x80;
+    if ((event->response_type & ~sentByAnotherClient) == XCB_CONFIGURE_NOTIFY) {
+        if ((event->response_type & sentByAnotherClient) != 0)
+            correctPlace(*static_cast<xcb_configure_notify_event_t *>(message));
+        return false;
+    }
+    if (watched_.empty())
+        return false;
     xcb_window_t window = XCB_WINDOW_NONE;
     PlacementRule::Framing step{};
     switch (event->response_type & ~sentByAnotherClient) {

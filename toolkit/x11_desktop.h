@@ -97,6 +97,8 @@ private:
     [[nodiscard]] bool supports(xcb_atom_t feature) const;
     [[nodiscard]] std::optional<QMargins> announcedFrame(xcb_window_t window) const;
     [[nodiscard]] std::optional<QMargins> drawnFrame(xcb_window_t window) const;
+    /// Sets the place in a window manager's notice of where a window is to the X server's.
+    void correctPlace(xcb_configure_notify_event_t &notice) const;
 
     xcb_connection_t *connection_;
     xcb_window_t root_ = XCB_WINDOW_NONE;

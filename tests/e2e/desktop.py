@@ -24,6 +24,8 @@ WINDOW_MANAGERS = {
     "icewm": ["icewm"],
     "xfwm4": ["xfwm4", "--compositor=off"],
     "metacity": ["metacity", "--replace", "--sm-disable", "--no-composite"],
+    # In its own default configuration, which binds no Alt+F4.
+    "fvwm": ["fvwm"],
     # GNOME on Xorg: mutter takes gnome-shell's settings (modal dialogs attached to their
     # parent among them) only in a session that says it is GNOME's.
     "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
@@ -37,7 +39,9 @@ WINDOW_MANAGERS = {
 }
 # Window managers' configurations, where a stock one would ask the player first.
 WINDOW_MANAGER_CONFIGURATION = {
-    "i3": ("i3.conf", "font pango:DejaVu Sans 8\n"),
+    # The first line tells i3 the configuration's version; it guesses so from the rules
+    # otherwise, and takes rules for an old version's.
+    "i3": ("i3.conf", "# i3 config file (v4)\nfont pango:DejaVu Sans 8\n"),
 }
 # What each desktop's session sets for every program in it, the game included.
 SESSION_ENVIRONMENT = {
@@ -94,16 +98,21 @@ class Desktop(Closing):
         setUpModule, tearDownModule = desktop.__enter__, desktop.close
     """
 
-    def __init__(self, width=1024, height=768, accessibility=True, wm=None, x_resources=None):
+    def __init__(self, width=1024, height=768, accessibility=True, wm=None, x_resources=None,
+                 wm_rules=""):
         """`wm` is a key of WINDOW_MANAGERS (PELMARO_WM or openbox by default);
         `x_resources` are loaded into the X server's resource database before anything starts
-        (such as "Xft.dpi: 144")."""
+        (such as "Xft.dpi: 144"); `wm_rules` are added to the window manager's configuration
+        (one of WINDOW_MANAGER_CONFIGURATION's)."""
         self.size = (width, height)
         self.with_accessibility = accessibility
         self.wm = wm or WINDOW_MANAGER
         if self.wm not in WINDOW_MANAGERS:
             raise ValueError(f"unknown window manager {self.wm!r}")
         self.x_resources = x_resources
+        if wm_rules and self.wm not in WINDOW_MANAGER_CONFIGURATION:
+            raise ValueError(f"{self.wm} takes no configuration here")
+        self.wm_rules = wm_rules
         self.processes = []
         self.xvfb = None
         self.accessibility_bus = None
@@ -240,7 +249,7 @@ class Desktop(Closing):
         if self.wm in WINDOW_MANAGER_CONFIGURATION:
             name, text = WINDOW_MANAGER_CONFIGURATION[self.wm]
             with open(os.path.join(self.dir, name), "w") as f:
-                f.write(text)
+                f.write(text + self.wm_rules)
         self._spawn([arg.format(dir=self.dir) for arg in WINDOW_MANAGERS[self.wm]], env=wm_env,
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # A window manager announces itself a little before it manages new windows; map probe

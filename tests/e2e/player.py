@@ -26,7 +26,7 @@ SOLVED = [str(n) for n in range(1, 16)] + [""]
 # Where each window manager's theme, as Debian ships it, puts the close box: its centre from
 # the top right corner of the visible frame (measured on screenshots of each frame).
 CLOSE_BOX = {"openbox": (-11, 10), "icewm": (-17, 15), "xfwm4": (-16, 16), "metacity": (-23, 23),
-             "mutter": (-19, 18), "kwin": (-20, 20), "blackbox": (-12, 11)}
+             "mutter": (-19, 18), "kwin": (-20, 20), "blackbox": (-12, 11), "fvwm": (-14, 14)}
 
 # How long a hand rests on a frame's button before pressing it.
 HAND_PAUSE = 0.1
@@ -201,9 +201,7 @@ def client_geometry(desktop, window):
 def frame_extents(desktop, window):
     """The frame around `window` as left, right, top, bottom: as the window manager announces
     it, or, where it announces none, as the window tree shows it."""
-    out = desktop.x("xprop", "-id", window, "_NET_FRAME_EXTENTS")
-    numbers = [int(n) for n in re.findall(r"\d+", out.split("=", 1)[-1])]
-    return numbers if len(numbers) == 4 else drawn_frame(desktop, window)
+    return announced_frame(desktop, window) or drawn_frame(desktop, window)
 
 
 def drawn_frame(desktop, window):
@@ -230,6 +228,44 @@ def drawn_frame(desktop, window):
     top = client.y - values["Absolute upper-left Y"]
     return [left, values["Width"] + 2 * border - left - client.width,
             top, values["Height"] + 2 * border - top - client.height]
+
+
+def announced_frame(desktop, window):
+    """The frame around `window` as left, right, top, bottom, as the window manager announces it
+    (_NET_FRAME_EXTENTS), or None."""
+    out = desktop.x("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+    numbers = [int(n) for n in re.findall(r"\d+", out.split("=", 1)[-1])]
+    return numbers if len(numbers) == 4 else None
+
+
+# What the desktop behind the windows is painted in for frame_on_screen: a colour that no
+# window manager's theme here draws a frame in.
+BACKDROP = (0x3c, 0x1f, 0x5a)
+
+
+def frame_on_screen(desktop, window):
+    """`window` as the player sees it, read off the screen, not worked out from the window tree
+    as the program does: the desktop behind it painted in BACKDROP, the frame's outer edges are
+    where that colour starts, on the lines through the middle of the client area (so nothing
+    else may lie beside the window on those lines)."""
+    desktop.x("xsetroot", "-solid", "#%02x%02x%02x" % BACKDROP, check=True)
+    client = client_geometry(desktop, window)
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    path = os.path.join(ARTIFACTS, f"screen-{desktop.wm}.png")
+    desktop.x("import", "-window", "root", path, check=True)
+    picture = Picture(path)
+
+    def last_of_frame(x, y, dx, dy):
+        while (0 <= x + dx < picture.width and 0 <= y + dy < picture.height
+               and picture(x + dx, y + dy) != BACKDROP):
+            x, y = x + dx, y + dy
+        return x, y
+    middle_x, middle_y = client.centre
+    left, _ = last_of_frame(client.x, middle_y, -1, 0)
+    right, _ = last_of_frame(client.right - 1, middle_y, 1, 0)
+    _, top = last_of_frame(middle_x, client.y, 0, -1)
+    _, bottom = last_of_frame(middle_x, client.bottom - 1, 0, 1)
+    return Rect(left, top, right - left + 1, bottom - top + 1)
 
 
 def outer_geometry(desktop, window):
@@ -444,6 +480,12 @@ class Game:
                 continue  # a box that closed while it was being looked at
         return None
 
+    def ok_button(self, box):
+        """The box's OK button."""
+        [button] = [node for node in self._all(box, self.pyatspi.ROLE_PUSH_BUTTON)
+                    if node.name == "OK"]
+        return button
+
     def message_text(self, box):
         labels = [label.name for label in self._all(box, self.pyatspi.ROLE_LABEL) if label.name]
         return labels
@@ -487,21 +529,23 @@ class Game:
         never becomes that."""
         return self._settled(lambda outer: outer == expected, window)
 
-    def settled_centred_geometry(self, window, within=2):
-        """The window's outer geometry once it is centred on the screen to `within` pixels,
-        or the last one seen when it never is."""
+    def settled_centred_geometry(self, window, within=2, read=None):
+        """The window's outer geometry (as `read(window)` reads it, by default outer_geometry)
+        once it is centred on the screen to `within` pixels, or the last one seen when it never
+        is."""
         width, height = self.desktop.size
         return self._settled(
             lambda outer: abs(outer.x + outer.width / 2 - width / 2) <= within
-            and abs(outer.y + outer.height / 2 - height / 2) <= within, window)
+            and abs(outer.y + outer.height / 2 - height / 2) <= within, window, read=read)
 
-    def _settled(self, placed, window, timeout=10):
+    def _settled(self, placed, window, timeout=10, read=None):
         # The program places a window again as soon as the window manager has said what frame
         # it gave it, which may come a moment after the window is listed.
         seen = []
+        read = read or self.outer_geometry
 
         def settled():
-            seen.append(self.outer_geometry(window))
+            seen.append(read(window or self.window))
             return placed(seen[-1])
 
         try:

@@ -1,16 +1,19 @@
 """What depends on the desktop, played under the window manager PELMARO_WM names (openbox unless
 it names another), as its session starts programs (GNOME's and Plasma's with their Qt theme
 plug-ins installed): the window's place and outer size, its scroll bars at start, the close box
-and Alt+F4, the congratulation box's place, focus and hold on the window, and what the game
-takes from the desktop: no theme plug-in, only the font the desktop publishes."""
+and Alt+F4, the congratulation box's place, focus and hold on the window, where the
+accessibility tree says the windows are, and what the game takes from the desktop: no theme
+plug-in, only the font the desktop publishes."""
 
+import functools
 import time
 import unittest
 
 from Xlib import X, display
 
 from desktop import Desktop, PublishedSettings, wait_for
-from player import DESIGNED, SOLVED, STARTUP, Game, assert_clean_exit
+from player import (DESIGNED, SOLVED, STARTUP, Game, announced_frame, assert_clean_exit,
+                    frame_on_screen)
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -72,6 +75,8 @@ class Window(unittest.TestCase):
         if desktop.wm == "blackbox":
             self.skipTest("blackbox binds no keys by default (a program of its own does, bbkeys): "
                           "no Alt+F4 to close with")
+        if desktop.wm == "fvwm":
+            self.skipTest("fvwm's default configuration binds no Alt+F4")
         with Game(desktop) as game:
             game.keys("alt+F4")
             assert_clean_exit(self, game)
@@ -170,22 +175,48 @@ def showing(game, name):
 
 
 def assert_centred(test, game, box):
-    """The box's frame, as the player sees it, in the middle of the screen to 2 pixels."""
+    """The box's frame, as the player sees it, in the middle of the screen to 2 pixels: the
+    frame the window manager announces, or, where it announces none, the frame read off the
+    screen."""
     wait_for(lambda: game.frame_extents(box) != [0, 0, 0, 0], what="the box's frame")
-    outer = game.settled_centred_geometry(box)
+    read = None if announced_frame(desktop, box) else functools.partial(frame_on_screen, desktop)
+    outer = game.settled_centred_geometry(box, read=read)
     centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
     test.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, (desktop.wm, outer))
     test.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, (desktop.wm, outer))
     return outer
 
 
+def assert_where_shown(test, game, box=None):
+    """The accessibility tree places the main window, and the open box with its OK button,
+    where the X server shows them: where a screen reader points and clicks."""
+    shown = [(game.frame(), game.window)]
+    if box is not None:
+        shown.append((box, game.box_window()))
+    for accessible, window in shown:
+        try:
+            wait_for(lambda: game.extents(accessible) == game.client_geometry(window),
+                     timeout=5, what="the tree to agree with the X server")
+        except TimeoutError:
+            pass
+        test.assertEqual(game.extents(accessible), game.client_geometry(window),
+                         (desktop.wm, accessible.name))
+    if box is not None:
+        ok = game.extents(game.ok_button(box))
+        client = game.client_geometry(shown[-1][1])
+        test.assertTrue(client.contains(ok) and not ok.empty, (desktop.wm, ok, client))
+
+
 class CongratulationBox(unittest.TestCase):
     def test_is_centred_takes_the_keys_and_holds_the_window_until_closed(self):
         with Game(desktop) as game:
-            game.play_to_the_win()
+            game.settled_outer_geometry(DESIGNED)
+            assert_where_shown(self, game)
+            accessible_box = game.play_to_the_win()
             box = wait_for(game.box_window, what="the box's window")
             outer = assert_centred(self, game, box)
             game.screenshot(f"box-{desktop.wm}.png", outer)
+            assert_where_shown(self, game, accessible_box)
 
             # The keyboard is the box's: the window manager made it the active window.
             wait_for(lambda: game.active_window() == box, what="the box to be active")
@@ -220,6 +251,17 @@ class CongratulationBox(unittest.TestCase):
             wait_for(lambda: game.active_window() == box, what="the second box to be active")
             game.xdotool("key", "--delay", 0, "Escape")
             wait_for(lambda: game.box_window() is None, what="Esc to close the box")
+
+            # The third box is closed as a screen reader's user closes it: a click where the
+            # tree says its OK button is.
+            game.play(12)
+            game.click_tile(16)
+            accessible_box = game.wait_message_box()
+            box = wait_for(game.box_window, what="the third box's window")
+            assert_centred(self, game, box)
+            assert_where_shown(self, game, accessible_box)
+            game.click_at(*game.extents(game.ok_button(accessible_box)).centre)
+            wait_for(lambda: game.box_window() is None, what="the click on OK to close the box")
 
             game.click_close_box()
             assert_clean_exit(self, game)

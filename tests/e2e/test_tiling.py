@@ -1,34 +1,44 @@
-"""Under a tiling window manager (i3), which lays out every window in a tile, floats dialogs and
-announces no frames: the window keeps the place and size of its tile, as every window there
-does, and the congratulation box, floated, is centred by its frame."""
+"""Under a tiling window manager (i3), which floats dialogs and announces no frames: a window
+that a window rule has placed stays where the rule put it, and the congratulation box, floated,
+is centred by its frame as the screen shows it.
+
+i3 refuses every move and resize of a tiled window, so a window in its tile would stay there
+whatever the program did; the window is floated by a rule here, which also moves it, and i3
+then moves it wherever the program asks: a program taking it back from the rule would show."""
 
 import unittest
 
 from desktop import Desktop, wait_for
-from player import SOLVED, Game
+from player import SOLVED, Game, frame_on_screen
 
-desktop = Desktop(wm="i3")
+# The rule's place for the window's frame, away from the design's and from the screen's middle.
+RULED = (40, 50)
+desktop = Desktop(wm="i3", wm_rules=(
+    '\nfor_window [title="^pelmaro_ostrev"] floating enable, move position %d px %d px\n'
+    % RULED))
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
 
 SCREEN_CENTRE = (512, 384)
 
 
 class Tiling(unittest.TestCase):
-    def test_the_window_keeps_its_tile_and_the_box_is_centred_by_its_frame(self):
+    def test_the_window_stays_where_a_rule_put_it_and_the_box_is_centred_by_its_frame(self):
         with Game(desktop) as game:
-            tile = wait_for(lambda: (outer := game.outer_geometry()).width > 500 and outer,
-                            what="the window laid out in its tile")
+            placed = wait_for(lambda: (outer := game.outer_geometry())
+                              and (outer.x, outer.y) == RULED and outer,
+                              what="the window where the rule puts it")
             game.play_to_the_win()
-            # A whole game later the window still has its tile: the layout is the window
-            # manager's, and the program never took the window back from it.
-            self.assertEqual(game.outer_geometry(), tile)
+            # A whole game later the window is still where the rule put it: the program never
+            # took it back.
+            self.assertEqual(game.outer_geometry(), placed)
             self.assertEqual(game.captions(), SOLVED)
             box_window = wait_for(game.box_window, what="the box's window")
-            outer = game.settled_centred_geometry(box_window)
+            self.assertNotEqual(game.frame_extents(box_window), [0, 0, 0, 0])
+            outer = game.settled_centred_geometry(
+                box_window, read=lambda window: frame_on_screen(desktop, window))
             centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
             self.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, outer)
             self.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, outer)
-            self.assertNotEqual(game.frame_extents(box_window), [0, 0, 0, 0])
             game.screenshot("box-i3.png", outer)
 
 

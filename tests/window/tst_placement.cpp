@@ -21,7 +21,9 @@ const QRect designed(273, 170, 138, 154);
 /// A window system as the rule meets it, in the screen's pixels: a window manager that frames
 /// the window when it maps it, honours where it is asked to put it (a frame's corner, or a
 /// client area; with `putsFrames`, when it maps the window, the frame's corner where the
-/// client area was asked to go), keeps sizes to the window's size steps, and draws a frame of
+/// client area was asked to go; with `slip`, when it maps the window, the client area off
+/// where it was asked to go by that much, as fvwm does), keeps sizes to the window's size
+/// steps, and draws a frame of
 /// `drawn`, which it may announce as `announced` (the visible frame, without invisible
 /// borders). While it places a window, the window is for a moment in a frame at the screen's
 /// corner.
@@ -34,6 +36,7 @@ struct Desktop {
     QMargins drawn;
     QMargins announced;
     bool putsFrames = false;
+    QPoint slip;
     bool framed = false;
     QRect asked;
     bool frameCorner = false;
@@ -69,6 +72,8 @@ struct Desktop {
         QRect place = asked;
         if (frameCorner || (mapping && putsFrames))
             place.translate(drawn.left(), drawn.top());
+        else if (mapping)
+            place.translate(slip);
         const int step = scale.sizeStep();
         place.setSize(QSize(place.width() / step * step, place.height() / step * step));
         return place;
@@ -263,10 +268,14 @@ private slots:
 
         const QRect exact = designed;
         const QMargins none;
-        // The form placed by the estimate, then dragged by the player: where the player left it.
-        const QRect dragged = clientInside(designed, otherFrame, PixelScale())
-                                  .translated(40, 30)
-                                  .marginsAdded(openboxFrame);
+        // The form placed by the estimate (its frame's corner where the frame goes, its client
+        // area as large as the estimate leaves it), then dragged by the player: where the
+        // player left it.
+        const QRect dragged
+            = QRect(designed.topLeft() + QPoint(openboxFrame.left(), openboxFrame.top()),
+                clientInside(designed, otherFrame, PixelScale()).size())
+                  .translated(40, 30)
+                  .marginsAdded(openboxFrame);
         const auto row = [](const char *name, qreal ratio, bool announces, QMargins drawn,
                              QMargins announced, std::optional<QMargins> estimate,
                              const char *events, QRect outer, bool released) {
@@ -349,21 +358,35 @@ private slots:
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<QMargins>("frame");
         QTest::addColumn<bool>("putsFrames");
+        QTest::addColumn<QPoint>("slip");
         QTest::addColumn<bool>("hasEstimate");
         QTest::addColumn<QMargins>("estimate");
+        const auto row = [](const char *name, qreal ratio, QMargins frame, bool putsFrames,
+                             QPoint slip, std::optional<QMargins> estimate) {
+            QTest::newRow(name) << ratio << frame << putsFrames << slip << estimate.has_value()
+                                << estimate.value_or(QMargins());
+        };
+        const QPoint none;
         // The first window of all, nothing known of frames: its frame's corner is put where the
         // client area would go, and it is centred once the frame is known.
-        QTest::newRow("first window, 1") << 1.0 << blackboxFrame << false << false << QMargins();
-        QTest::newRow("first window, 1.25")
-            << 1.25 << QMargins(1, 25, 1, 6) << false << false << QMargins();
-        QTest::newRow("first window, 2")
-            << 2.0 << QMargins(1, 32, 1, 5) << false << false << QMargins();
-        QTest::newRow("estimate wrong") << 1.0 << blackboxFrame << false << true << openboxFrame;
+        row("first window, 1", 1.0, blackboxFrame, false, none, std::nullopt);
+        row("first window, 1.25", 1.25, QMargins(1, 25, 1, 6), false, none, std::nullopt);
+        row("first window, 2", 2.0, QMargins(1, 32, 1, 5), false, none, std::nullopt);
+        row("estimate wrong", 1.0, blackboxFrame, false, none, openboxFrame);
         // A tiling manager floating the box puts its frame where its client area was asked to go.
         const QMargins floating(2, 18, 2, 2);
-        QTest::newRow("floated, estimate right") << 1.0 << floating << true << true << floating;
-        QTest::newRow("floated, estimate wrong") << 1.0 << floating << true << true << openboxFrame;
-        QTest::newRow("floated, at 2") << 2.0 << floating << true << true << floating;
+        row("floated, estimate right", 1.0, floating, true, none, floating);
+        row("floated, estimate wrong", 1.0, floating, true, none, openboxFrame);
+        row("floated, at 2", 2.0, floating, true, none, floating);
+        // fvwm maps a window whose client area's place is asked for 9 pixels below it, and
+        // then it is not where it was put: asked for by its frame, it is where it should be.
+        const QMargins fvwmFrame(5, 23, 5, 5);
+        row("a client area's place not kept when mapped, estimate right", 1.0, fvwmFrame, false,
+            QPoint(0, 9), fvwmFrame);
+        row("a client area's place not kept when mapped, no estimate", 1.0, fvwmFrame, false,
+            QPoint(0, 9), std::nullopt);
+        row("a client area's place not kept when mapped, at 2", 2.0, fvwmFrame, false, QPoint(0, 9),
+            fvwmFrame);
     }
 
     void theBoxIsCentredByItsFrame()
@@ -371,6 +394,7 @@ private slots:
         QFETCH(qreal, ratio);
         QFETCH(QMargins, frame);
         QFETCH(bool, putsFrames);
+        QFETCH(QPoint, slip);
         QFETCH(bool, hasEstimate);
         QFETCH(QMargins, estimate);
         // A box of 154 × 74 of its own pixels on a screen of 1024 × 768 screen pixels.
@@ -382,6 +406,7 @@ private slots:
         };
         Desktop desktop(scale, frame, frame);
         desktop.putsFrames = putsFrames;
+        desktop.slip = slip;
         const Played played = play(
             desktop, false, hasEstimate ? std::optional(estimate) : std::nullopt, "map", centred);
         const QRect outer = played.desktop.outer(false);
