@@ -13,6 +13,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -114,6 +115,7 @@ class Desktop(Closing):
             raise ValueError(f"{self.wm} takes no configuration here")
         self.wm_rules = wm_rules
         self.processes = []
+        self.wm_log = None
         self.xvfb = None
         self.accessibility_bus = None
         self.dir = None
@@ -250,8 +252,12 @@ class Desktop(Closing):
             name, text = WINDOW_MANAGER_CONFIGURATION[self.wm]
             with open(os.path.join(self.dir, name), "w") as f:
                 f.write(text + self.wm_rules)
-        self._spawn([arg.format(dir=self.dir) for arg in WINDOW_MANAGERS[self.wm]], env=wm_env,
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # What the window manager says is kept, and shown with a failed test's output: a window
+        # manager that stalls or falls over is the first thing to rule out there.
+        self.wm_log = os.path.join(self.dir, "window-manager.log")
+        with open(self.wm_log, "w") as log:
+            self._spawn([arg.format(dir=self.dir) for arg in WINDOW_MANAGERS[self.wm]],
+                        env=wm_env, stdout=log, stderr=subprocess.STDOUT)
         # A window manager announces itself a little before it manages new windows; map probe
         # windows until one is managed.
         def managed():
@@ -300,8 +306,20 @@ class Desktop(Closing):
         self._end_strays()
         self._remove_x_files()
         self.processes.clear()
+        self._show_wm_log()
         shutil.rmtree(self.dir, ignore_errors=True)
         self.dir = None
+
+    def _show_wm_log(self):
+        """Prints what the window manager said, if anything, on stderr: CTest shows it only
+        with a failed test's output."""
+        try:
+            with open(self.wm_log, errors="replace") as log:
+                said = log.read().strip()
+        except (OSError, TypeError):
+            return
+        if said:
+            print(f"-- {self.wm} said:\n{said[-4000:]}", file=sys.stderr)
 
     def _remove_x_files(self):
         """An X server that is killed, as one test kills it on purpose, leaves its lock and
