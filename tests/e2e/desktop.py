@@ -116,6 +116,7 @@ class Desktop(Closing):
         self.wm_rules = wm_rules
         self.processes = []
         self.wm_log = None
+        self.wm_process = None
         self.xvfb = None
         self.accessibility_bus = None
         self.dir = None
@@ -256,8 +257,9 @@ class Desktop(Closing):
         # manager that stalls or falls over is the first thing to rule out there.
         self.wm_log = os.path.join(self.dir, "window-manager.log")
         with open(self.wm_log, "w") as log:
-            self._spawn([arg.format(dir=self.dir) for arg in WINDOW_MANAGERS[self.wm]],
-                        env=wm_env, stdout=log, stderr=subprocess.STDOUT)
+            self.wm_process = self._spawn(
+                [arg.format(dir=self.dir) for arg in WINDOW_MANAGERS[self.wm]], env=wm_env,
+                stdout=log, stderr=subprocess.STDOUT)
         # A window manager announces itself a little before it manages new windows; map probe
         # windows until one is managed.
         def managed():
@@ -287,6 +289,11 @@ class Desktop(Closing):
         result = subprocess.run(list(argv), env=self.env, capture_output=True, text=True,
                                 check=check)
         return result.stdout
+
+    def wm_state(self):
+        """Whether the window manager runs, for a failure's message."""
+        status = self.wm_process.poll() if self.wm_process else None
+        return f"{self.wm} runs" if status is None else f"{self.wm} ended with status {status}"
 
     def close(self):
         if self.dir is None:

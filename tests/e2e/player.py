@@ -280,6 +280,8 @@ def outer_geometry(desktop, window):
 
 # The main window as designed: its visible frame's place and size at the screen's own scale.
 DESIGNED = Rect(273, 170, 138, 154)
+# At the designed size, the contents are larger than the view both ways.
+BOTH_BARS = {"horizontal", "vertical"}
 
 
 def assert_clean_exit(test, game, status=0):
@@ -288,8 +290,11 @@ def assert_clean_exit(test, game, status=0):
     test.assertNotIn("Sanitizer", game.stderr)
     # The window manager lists the window until it has handled its end, which on a busy
     # machine is a while after the program's.
-    wait_for(lambda: game.window not in client_list(game.desktop),
-             what="the window manager to let go of the closed window")
+    try:
+        wait_for(lambda: game.window not in client_list(game.desktop),
+                 what="the window manager to let go of the closed window")
+    except TimeoutError as error:
+        raise TimeoutError(f"{error} ({game.state()})") from None
 
 
 class Game:
@@ -316,7 +321,10 @@ class Game:
         self._placed = False
         self.window = None
         if x11:
-            self.window = wait_for(self._find_window, timeout=120, what="the game window")
+            try:
+                self.window = wait_for(self._find_window, timeout=120, what="the game window")
+            except TimeoutError as error:
+                raise TimeoutError(f"{error} ({self.state()})") from None
         if accessible:
             self.app = wait_for(self._find_application, timeout=120,
                                 what="the accessible application")
@@ -335,6 +343,23 @@ class Game:
             except subprocess.TimeoutExpired:
                 self.process.kill()
         self.wait_exit()
+
+    def state(self):
+        """What the program and the window manager are doing, for a failure's message."""
+        status = self.process.poll()
+        if status is not None:
+            program = f"the program ended with status {status}"
+        else:
+            try:
+                with open(f"/proc/{self.process.pid}/stat") as stat:
+                    state = stat.read().rsplit(")", 1)[1].split()[0]
+                with open(f"/proc/{self.process.pid}/wchan") as wchan:
+                    waits = wchan.read().strip() or "-"
+                program = f"the program runs, state {state}, waiting in {waits}"
+            except OSError:
+                program = "the program is ending"
+        return (f"{program}; {self.desktop.wm_state()}; "
+                f"listed: {', '.join(client_list(self.desktop)) or 'nothing'}")
 
     def platform_plugin(self):
         """The Qt platform plugin the program has loaded, such as "xcb" or "wayland-generic"."""
@@ -466,6 +491,18 @@ class Game:
             box = self.extents(bar)
             bars["horizontal" if box.width > box.height else "vertical"] = bar
         return bars
+
+    def settled_scroll_bars(self, expected):
+        """The set of scroll bars shown ("horizontal", "vertical") once it is `expected`, or
+        the last seen when it never is: the program lays its window out as it hears of the
+        window's size, a moment after the X server has given it."""
+        seen = []
+        try:
+            wait_for(lambda: seen.append(set(self.scroll_bars())) or seen[-1] == expected,
+                     what="the scroll bars")
+        except TimeoutError:
+            pass
+        return seen[-1]
 
     def message_box(self):
         """The open congratulation box, or None."""

@@ -12,8 +12,8 @@ import unittest
 from Xlib import X, display
 
 from desktop import Desktop, PublishedSettings, wait_for
-from player import (DESIGNED, SOLVED, STARTUP, Game, announced_frame, assert_clean_exit,
-                    frame_on_screen)
+from player import (BOTH_BARS, DESIGNED, SOLVED, STARTUP, Game, announced_frame,
+                    assert_clean_exit, frame_on_screen)
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -27,7 +27,7 @@ class Window(unittest.TestCase):
             outer = game.settled_outer_geometry(DESIGNED)
             self.assertEqual(outer, DESIGNED, f"under {desktop.wm}")
             self.assertEqual(game.captions(), STARTUP)
-            self.assertEqual(set(game.scroll_bars()), {"horizontal", "vertical"})
+            self.assertEqual(game.settled_scroll_bars(BOTH_BARS), BOTH_BARS)
             # The bottom row, with the empty tile 16, is at least partly out of view, and so
             # are the picture and the label to the right.
             view = game.viewport()

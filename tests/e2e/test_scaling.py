@@ -8,7 +8,7 @@ import time
 import unittest
 
 from desktop import Desktop, wait_for
-from player import DESIGNED, Game, Picture, nearest, scaled
+from player import BOTH_BARS, DESIGNED, Game, Picture, nearest, scaled
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -49,7 +49,7 @@ class Scales(unittest.TestCase):
                     outer = game._settled(lambda outer: self.near(outer, expected),  # noqa: B023
                                           None)
                     self.assertTrue(self.near(outer, expected), f"{outer}, not {expected}")
-                    self.assertEqual(set(game.scroll_bars()), {"horizontal", "vertical"})
+                    self.assertEqual(game.settled_scroll_bars(BOTH_BARS), BOTH_BARS)
                     if scale != 2:
                         continue
                     game.play_to_the_win()
