@@ -369,7 +369,11 @@ class Game:
 
     def wait_exit(self, timeout=120):
         """Waits for the program to end; returns its exit status. Its stderr is kept."""
-        _, self.stderr = self.process.communicate(timeout=timeout)
+        try:
+            _, self.stderr = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f"the program had not ended within {timeout} s "
+                               f"({self.state()})") from None
         if self.process.returncode and self.stderr:
             print(self.stderr[-4000:])
         return self.process.returncode

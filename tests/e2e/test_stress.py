@@ -2,7 +2,6 @@
 
 import os
 import random
-import time
 import unittest
 
 from desktop import Desktop, wait_for
@@ -32,8 +31,14 @@ class RandomPlay(unittest.TestCase):
                              what=f"click {step} on tile {index}")
                 expected = after
                 self.assertIsNone(game.message_box())
-            time.sleep(0.5)
-            self.assertEqual(game.captions(), expected)
+            # One more click, beside the hole: the program takes clicks in order, so once this
+            # one has slid its tile, every click before it has had its effect, and a click that
+            # should have done nothing but did would show here.
+            hole = expected.index("") + 1
+            index = hole + 1 if hole % 4 else hole - 1
+            expected = predict(expected, index)
+            game.click_tile(index)
+            wait_for(lambda: game.captions() == expected, timeout=5, what="the last click")
             print(f"{CLICKS} real clicks, {slides} slides, every one as predicted")
             game.keys("alt+F4")
             self.assertEqual(game.wait_exit(), 0)
