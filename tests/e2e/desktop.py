@@ -80,6 +80,22 @@ def wait_for(predicate, timeout=10.0, interval=0.02, what="condition"):
         time.sleep(interval)
 
 
+def settled(read, accept, timeout=10.0, what="a reading"):
+    """Reads with `read` until `accept` takes the reading; returns the last reading, taken or
+    not, so that a check can compare what settled and show what was seen when nothing did."""
+    last = []
+
+    def taken():
+        last[:] = [read()]
+        return accept(last[0])
+
+    try:
+        wait_for(taken, timeout=timeout, what=what)
+    except TimeoutError:
+        pass
+    return last[0]
+
+
 class Closing:
     """Ends with `close()` when used as a context manager."""
 
@@ -320,10 +336,12 @@ class Desktop(Closing):
     def _show_wm_log(self):
         """Prints what the window manager said, if anything, on stderr: CTest shows it only
         with a failed test's output."""
+        if self.wm_log is None:
+            return  # no window manager was started
         try:
             with open(self.wm_log, errors="replace") as log:
                 said = log.read().strip()
-        except (OSError, TypeError):
+        except OSError:
             return
         if said:
             print(f"-- {self.wm} said:\n{said[-4000:]}", file=sys.stderr)

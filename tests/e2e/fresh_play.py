@@ -13,7 +13,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Desktop, wait_for
+from desktop import Desktop, settled, wait_for
 from player import DESIGNED, outer_geometry, windows_of
 
 TITLE = "pelmaro_ostrev&dunmel"
@@ -60,12 +60,10 @@ def play(desktop, process):
     title = desktop.x("xprop", "-id", window, "_NET_WM_NAME")
     if f'"{TITLE}"' not in title:
         raise AssertionError(f"the window is not the game's: {title.strip()}")
-    seen = []
-    try:
-        wait_for(lambda: seen.append(outer_geometry(desktop, window)) or seen[-1] == DESIGNED,
-                 what="the window at its place")
-    except TimeoutError as error:
-        raise AssertionError(f"the window is at {seen[-1]}, not {DESIGNED}") from error
+    place = settled(lambda: outer_geometry(desktop, window), lambda place: place == DESIGNED,
+                    what="the window at its place")
+    if place != DESIGNED:
+        raise AssertionError(f"the window is at {place}, not {DESIGNED}")
 
     desktop.x("xdotool", "windowactivate", "--sync", str(int(window, 16)), "key", "alt+F4",
               check=True)

@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from desktop import SLOWNESS, wait_for
+from desktop import SLOWNESS, settled, wait_for
 
 BINARY = os.environ.get("PELMARO_BINARY", "pelmaro")
 # A command to run the program under, such as valgrind.
@@ -500,13 +500,8 @@ class Game:
         """The set of scroll bars shown ("horizontal", "vertical") once it is `expected`, or
         the last seen when it never is: the program lays its window out as it hears of the
         window's size, a moment after the X server has given it."""
-        seen = []
-        try:
-            wait_for(lambda: seen.append(set(self.scroll_bars())) or seen[-1] == expected,
-                     what="the scroll bars")
-        except TimeoutError:
-            pass
-        return seen[-1]
+        return settled(lambda: set(self.scroll_bars()), lambda bars: bars == expected,
+                       what="the scroll bars")
 
     def message_box(self):
         """The open congratulation box, or None."""
@@ -582,18 +577,9 @@ class Game:
     def _settled(self, placed, window, timeout=10, read=None):
         # The program places a window again as soon as the window manager has said what frame
         # it gave it, which may come a moment after the window is listed.
-        seen = []
         read = read or self.outer_geometry
-
-        def settled():
-            seen.append(read(window or self.window))
-            return placed(seen[-1])
-
-        try:
-            wait_for(settled, timeout=timeout, what="the window's place")
-        except TimeoutError:
-            pass
-        return seen[-1]
+        return settled(lambda: read(window or self.window), placed, timeout=timeout,
+                       what="the window's place")
 
     def stacking(self):
         """The managed windows from the bottom of the stack to the top."""

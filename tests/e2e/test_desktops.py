@@ -11,7 +11,7 @@ import unittest
 
 from Xlib import X, display
 
-from desktop import Desktop, PublishedSettings, wait_for
+from desktop import Desktop, PublishedSettings, settled, wait_for
 from player import (BOTH_BARS, DESIGNED, SOLVED, STARTUP, Game, announced_frame,
                     assert_clean_exit, frame_on_screen)
 
@@ -194,13 +194,10 @@ def assert_where_shown(test, game, box=None):
     if box is not None:
         shown.append((box, game.box_window()))
     for accessible, window in shown:
-        try:
-            wait_for(lambda: game.extents(accessible) == game.client_geometry(window),
-                     timeout=5, what="the tree to agree with the X server")
-        except TimeoutError:
-            pass
-        test.assertEqual(game.extents(accessible), game.client_geometry(window),
-                         (desktop.wm, accessible.name))
+        extents = settled(lambda: game.extents(accessible),
+                          lambda extents: extents == game.client_geometry(window),
+                          timeout=5, what="the tree to agree with the X server")
+        test.assertEqual(extents, game.client_geometry(window), (desktop.wm, accessible.name))
     if box is not None:
         ok = game.extents(game.ok_button(box))
         client = game.client_geometry(shown[-1][1])
