@@ -358,8 +358,11 @@ class Game:
                 program = f"the program runs, state {state}, waiting in {waits}"
             except OSError:
                 program = "the program is ending"
+        focus = self.desktop.x("xdotool", "getwindowfocus").strip()
         return (f"{program}; {self.desktop.wm_state()}; "
-                f"listed: {', '.join(client_list(self.desktop)) or 'nothing'}")
+                f"listed: {', '.join(client_list(self.desktop)) or 'nothing'}; "
+                f"active: {self.active_window()}; "
+                f"focus: {hex(int(focus)) if focus.isdigit() else focus or 'none'}")
 
     def platform_plugin(self):
         """The Qt platform plugin the program has loaded, such as "xcb" or "wayland-generic"."""
