@@ -4,6 +4,7 @@
 #include "puzzle/slide.h"
 
 #include <array>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ inline Layout layoutOf(const BoardRecord &board)
 /// `hole` is the tile with it. Returns a description of the first breach, or an empty string.
 inline std::string invariantBreach(const BoardRecord &board)
 {
+    // Made once: the check runs after each of a million random clicks.
+    static const std::array<std::string, tileCount> numberTexts = [] {
+        std::array<std::string, tileCount> texts;
+        for (int n = 1; n < tileCount; ++n)
+            texts[static_cast<std::size_t>(n)] = numberText(n);
+        return texts;
+    }();
     std::array<int, tileCount> seen{};
     for (int i = 1; i <= tileCount; ++i) {
         const std::string &text = board.tiles[i]->caption;
@@ -69,11 +77,9 @@ inline std::string invariantBreach(const BoardRecord &board)
             continue;
         }
         int number = 0;
-        for (int n = 1; n < tileCount; ++n) {
-            if (text == numberText(n))
-                number = n;
-        }
-        if (number == 0)
+        std::from_chars(text.data(), text.data() + text.size(), number);
+        if (number < 1 || number >= tileCount
+            || text != numberTexts[static_cast<std::size_t>(number)])
             return "tile " + std::to_string(i) + " shows \"" + text + "\"";
         ++seen[static_cast<std::size_t>(number)];
     }
