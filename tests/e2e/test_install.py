@@ -25,7 +25,7 @@ def run(*argv, **kwargs):
 
 
 @unittest.skipUnless(BUILD, "PELMARO_BUILD_DIR names the build to install")
-class Install(unittest.TestCase):
+class InstalledFiles(unittest.TestCase):
     def test_installed_files_validate(self):
         with tempfile.TemporaryDirectory() as prefix:
             result = run("cmake", "--install", BUILD, "--prefix", os.path.join(prefix, "usr"))
