@@ -29,7 +29,13 @@ case "${1:-}" in
         for file in "${sources[@]}"; do
             [[ $file == *.cpp ]] && units+=("$PWD/$file")
         done
-        "run-clang-tidy-$pinned" -quiet -clang-tidy-binary "$(command -v "clang-tidy-$pinned")" -p "$build" -j "$(nproc)" "${units[@]}" >"$build/clang-tidy.log" 2>&1 || {
+        # Each file as it reads on its own, without the build's precompiled Qt headers: clang
+        # cannot read GCC's, and a file that lacks an include of its own must fail here.
+        commands=$(mktemp -d)
+        trap 'rm -rf "$commands"' EXIT
+        sed -E 's# -Winvalid-pch -include [^ "]*/cmake_pch\.hxx##' "$build/compile_commands.json" \
+            >"$commands/compile_commands.json"
+        "run-clang-tidy-$pinned" -quiet -clang-tidy-binary "$(command -v "clang-tidy-$pinned")" -p "$commands" -j "$(nproc)" "${units[@]}" >"$build/clang-tidy.log" 2>&1 || {
             grep -E 'warning:|error:' "$build/clang-tidy.log" | sort -u
             exit 1
         }
