@@ -6,6 +6,7 @@ AT-SPI, and nothing shared with other runs: each session has its own display num
 XDG_RUNTIME_DIR, and everything it starts is ended by PID.
 """
 
+import functools
 import glob
 import os
 import re
@@ -16,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 SESSION_MARKER = "PELMARO_E2E_SESSION"
 
@@ -261,20 +263,26 @@ class Desktop(Closing):
 
     def _start_window_manager(self):
         self.env.update(SESSION_ENVIRONMENT.get(self.wm, {}))
-        wm_env = dict(self.env, **WINDOW_MANAGER_ENVIRONMENT.get(self.wm, {}))
         if self.wm == "kwin" and KGLOBALACCELD:
-            self._spawn([KGLOBALACCELD], env=wm_env, stdout=subprocess.DEVNULL,
+            self._spawn([KGLOBALACCELD], env=self._wm_env(), stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
         if self.wm in WINDOW_MANAGER_CONFIGURATION:
             name, text = WINDOW_MANAGER_CONFIGURATION[self.wm]
             with open(os.path.join(self.dir, name), "w") as f:
                 f.write(text + self.wm_rules)
-        # What the window manager says is kept, and shown with a failed test's output: a window
-        # manager that stalls or falls over is the first thing to rule out there.
         self.wm_log = os.path.join(self.dir, "window-manager.log")
-        with open(self.wm_log, "w") as log:
+        self._launch_window_manager()
+
+    def _wm_env(self):
+        return dict(self.env, **WINDOW_MANAGER_ENVIRONMENT.get(self.wm, {}))
+
+    def _launch_window_manager(self):
+        # What the window manager says is kept, and shown with a failed test's output: a window
+        # manager that stalls or falls over is the first thing to rule out there. One started
+        # again adds to what the one before said.
+        with open(self.wm_log, "a") as log:
             self.wm_process = self._spawn(
-                [arg.format(dir=self.dir) for arg in WINDOW_MANAGERS[self.wm]], env=wm_env,
+                [arg.format(dir=self.dir) for arg in WINDOW_MANAGERS[self.wm]], env=self._wm_env(),
                 stdout=log, stderr=subprocess.STDOUT)
         # A window manager announces itself a little before it manages new windows; map probe
         # windows until one is managed.
@@ -310,6 +318,42 @@ class Desktop(Closing):
         """Whether the window manager runs, for a failure's message."""
         status = self.wm_process.poll() if self.wm_process else None
         return f"{self.wm} runs" if status is None else f"{self.wm} ended with status {status}"
+
+    def restart_fallen_window_manager(self):
+        """Starts the window manager again if it has ended, as a desktop's session does with its
+        own, and says so with what it said on stderr; returns whether it had ended."""
+        status = self.wm_process.poll() if self.wm_process else None
+        if status is None:
+            return False
+        print(f"-- {self.wm} fell over (status {status}); started again", file=sys.stderr)
+        self._show_wm_log()
+        # The list of windows the fallen one left on the root would pass for the new one's.
+        self.x("xprop", "-root", "-remove", "_NET_CLIENT_LIST", check=True)
+        self._launch_window_manager()
+        return True
+
+    def rerun_if_the_window_manager_falls_over(self, cls):
+        """A class decorator for tests on this desktop: a test during which the window manager
+        falls over is run once more, on the window manager started again. Window managers are
+        not ours: mutter, for one, aborts on any X error, its own requests' included, and once
+        did as the game closed, on a window already gone (BadWindow on its ChangeWindowAttributes
+        under load). A test during which it falls again fails."""
+        for name in unittest.TestLoader().getTestCaseNames(cls):
+            setattr(cls, name, self._rerun_on_a_fall(getattr(cls, name)))
+        return cls
+
+    def _rerun_on_a_fall(self, test):
+        @functools.wraps(test)
+        def run(case):
+            # One that fell as the test before it ended is started again first.
+            self.restart_fallen_window_manager()
+            try:
+                return test(case)
+            except Exception:
+                if not self.restart_fallen_window_manager():
+                    raise
+            return test(case)
+        return run
 
     def close(self):
         if self.dir is None:
