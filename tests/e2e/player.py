@@ -618,16 +618,27 @@ class Game:
         assert Rect(0, 0, client.width, client.height).contains(inside), (rect, client)
         own_path = os.path.join(ARTIFACTS, f"drawn-{name}")
         taken = []
+        last_shown = []
 
         def settled():
             shown = Picture(self.screenshot(name, rect))
+            last_shown[:] = [shown]
             self.desktop.x("import", "-window", self.window, "-crop",
                            f"{inside.width}x{inside.height}+{inside.x}+{inside.y}", "+repage",
                            own_path, check=True)
             taken.append(shown if shown == Picture(own_path) else None)
             last = taken[-3:]
             return len(last) == 3 and None not in last and last[0] == last[1] == last[2]
-        wait_for(settled, interval=0.2 * SLOWNESS, what="the screen to show the window's drawing")
+        # mutter composites on the processor under Xvfb, and on a busy machine it has shown a
+        # new window's client area all black for the whole of a ten seconds' wait.
+        try:
+            wait_for(settled, timeout=30, interval=0.2 * SLOWNESS,
+                     what="the screen to show the window's drawing")
+        except TimeoutError as error:
+            colours = last_shown[0].region(0, 0, last_shown[0].width, last_shown[0].height)
+            seen = f"only {colours.pop()}" if len(colours) == 1 else f"{len(colours)} colours"
+            raise TimeoutError(
+                f"{error}: the screen showed {seen} there ({self.state()})") from None
         return taken[-1]
 
     # -- acting -----------------------------------------------------------------------------
