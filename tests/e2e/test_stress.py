@@ -4,7 +4,7 @@ import os
 import random
 import unittest
 
-from desktop import Desktop, wait_for
+from desktop import Desktop, settled, wait_for
 from player import STARTUP, Game, predict
 
 CLICKS = int(os.environ.get("PELMARO_STRESS_CLICKS", "2000"))
@@ -27,8 +27,9 @@ class RandomPlay(unittest.TestCase):
                 game.click_tile(index)
                 if after != expected:
                     slides += 1
-                    wait_for(lambda: game.captions() == after, timeout=5,
-                             what=f"click {step} on tile {index}")
+                    seen = settled(game.captions, lambda captions: captions == after,  # noqa: B023
+                                   what=f"click {step} on tile {index}")
+                    self.assertEqual(seen, after, f"click {step} on tile {index}")
                 expected = after
                 self.assertIsNone(game.message_box())
             # One more click, beside the hole: the program takes clicks in order, so once this
