@@ -135,6 +135,7 @@ class Desktop(Closing):
         self.processes = []
         self.wm_log = None
         self.wm_process = None
+        self._xlib = None
         self.xvfb = None
         self.accessibility_bus = None
         self.dir = None
@@ -308,6 +309,38 @@ class Desktop(Closing):
         wait_for(probes_gone, timeout=30, what="the probe windows to go")
 
     # -- helpers --------------------------------------------------------------------------
+    def input_taken(self):
+        """Waits until the X server has taken the pointer's and the keyboard's events faked so
+        far, which it shows by holding no button and no key. Faked events wait in the server's
+        input queue; Xvfb has been seen to leave a click's release there until the next
+        program's request moved the pointer away, so that the release landed elsewhere, and
+        to leave a click or Alt+F4 there until something else woke it, many seconds later.
+        Each question asked here wakes it."""
+        from Xlib import X, display  # noqa: PLC0415 (only tests that play need it)
+
+        if self._xlib is None:
+            self._xlib = self._connect_xlib(display)
+        root = self._xlib.screen().root
+        buttons = X.Button1Mask | X.Button2Mask | X.Button3Mask | X.Button4Mask | X.Button5Mask
+
+        def none_held():
+            return not root.query_pointer().mask & buttons and not any(self._xlib.query_keymap())
+        wait_for(none_held, what="the X server to take the faked input")
+
+    def _connect_xlib(self, display):
+        """A connection of python-xlib's to this desktop's X server, which takes the key to the
+        display from the process's environment, as XWayland's has one."""
+        saved = os.environ.get("XAUTHORITY")
+        if "XAUTHORITY" in self.env:
+            os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]
+        try:
+            return display.Display(self.env["DISPLAY"])
+        finally:
+            if saved is None:
+                os.environ.pop("XAUTHORITY", None)
+            else:
+                os.environ["XAUTHORITY"] = saved
+
     def x(self, *argv, check=False):
         """Runs an X client on this display and returns its standard output."""
         result = subprocess.run(list(argv), env=self.env, capture_output=True, text=True,
@@ -358,6 +391,14 @@ class Desktop(Closing):
     def close(self):
         if self.dir is None:
             return
+        if self._xlib is not None:
+            from Xlib import error  # noqa: PLC0415 (imported with the connection)
+
+            try:
+                self._xlib.close()
+            except error.ConnectionClosedError:
+                pass  # a test ended the X server
+            self._xlib = None
         for process in reversed(self.processes):
             if process.poll() is None:
                 try:

@@ -643,11 +643,17 @@ class Game:
 
     # -- acting -----------------------------------------------------------------------------
     def xdotool(self, *args):
+        """Runs xdotool with `args` and, unless they leave a button or a key held on purpose,
+        waits until the X server has taken the events they faked: the next command's moves
+        then come after them, and so does what the test looks for."""
         self.desktop.x("xdotool", *[str(a) for a in args], check=True)
+        if (args.count("mousedown") <= args.count("mouseup")
+                and args.count("keydown") <= args.count("keyup")):
+            self.desktop.input_taken()
 
     def click_at(self, x, y, button=1):
         # No --sync: it waits for a pointer motion that never comes when the pointer is already
-        # there. XTest events reach the server in order, so the click lands where it moved to.
+        # there. xdotool moves the pointer at once and fakes the click after it.
         self.xdotool("mousemove", x, y, "click", "--delay", 0, button)
 
     def activate(self):

@@ -90,6 +90,7 @@ class ScreenReader(Closing):
         `expect` is given, returns what Orca says that holds it."""
         since = self.mark()
         self.desktop.x("xdotool", "key", "--delay", "0", key, check=True)
+        self.desktop.input_taken()
         return self.wait_for(expect, since, timeout) if expect is not None else None
 
     def close(self):
