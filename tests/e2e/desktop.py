@@ -98,6 +98,11 @@ def settled(read, accept, timeout=10.0, what="a reading"):
     return last[0]
 
 
+class DesktopFault(TimeoutError):
+    """What a test saw the desktop, not the program, fail to do, such as a compositor that
+    never shows what the program drew."""
+
+
 class Closing:
     """Ends with `close()` when used as a context manager."""
 
@@ -365,12 +370,14 @@ class Desktop(Closing):
         self._launch_window_manager()
         return True
 
-    def rerun_if_the_window_manager_falls_over(self, cls):
+    def rerun_after_a_desktop_fault(self, cls):
         """A class decorator for tests on this desktop: a test during which the window manager
-        falls over is run once more, on the window manager started again. Window managers are
-        not ours: mutter, for one, aborts on any X error, its own requests' included, and once
-        did as the game closed, on a window already gone (BadWindow on its ChangeWindowAttributes
-        under load). A test during which it falls again fails."""
+        falls over, or which sees another DesktopFault, is run once more (on the window manager
+        started again). Window managers are not ours: mutter, for one, aborts on any X error,
+        its own requests' included, and once did as the game closed, on a window already gone
+        (BadWindow on its ChangeWindowAttributes under load); mutter 43 has also gone on
+        showing a window as it was before a resize for half a minute. A test that meets a
+        fault again fails."""
         for name in unittest.TestLoader().getTestCaseNames(cls):
             setattr(cls, name, self._rerun_on_a_fall(getattr(cls, name)))
         return cls
@@ -382,6 +389,9 @@ class Desktop(Closing):
             self.restart_fallen_window_manager()
             try:
                 return test(case)
+            except DesktopFault as fault:
+                print(f"-- {fault}; the test is run once more", file=sys.stderr)
+                self.restart_fallen_window_manager()
             except Exception:
                 if not self.restart_fallen_window_manager():
                     raise

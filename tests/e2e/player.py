@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from desktop import SLOWNESS, settled, wait_for
+from desktop import SLOWNESS, DesktopFault, settled, wait_for
 
 BINARY = os.environ.get("PELMARO_BINARY", "pelmaro")
 # A command to run the program under, such as valgrind.
@@ -611,7 +611,8 @@ class Game:
         apart from the screen), three times in a row, a fifth of a second apart. A compositing
         window manager may show a window some time after it is mapped, and then grow it into
         place; a window manager's tooltip for its close box, left where the pointer rests, may
-        lie over the client area: the pointer is moved off to the screen's corner first."""
+        lie over the client area: the pointer is moved off to the screen's corner first.
+        A screen that never shows the program's settled drawing is a DesktopFault."""
         self.xdotool("mousemove", 8, self.desktop.size[1] - 8)
         client = self.client_geometry()
         inside = rect.translated(-client.x, -client.y)
@@ -619,6 +620,7 @@ class Game:
         own_path = os.path.join(ARTIFACTS, f"drawn-{name}")
         taken = []
         last_shown = []
+        last_drawn = []
 
         def settled():
             shown = Picture(self.screenshot(name, rect))
@@ -626,7 +628,9 @@ class Game:
             self.desktop.x("import", "-window", self.window, "-crop",
                            f"{inside.width}x{inside.height}+{inside.x}+{inside.y}", "+repage",
                            own_path, check=True)
-            taken.append(shown if shown == Picture(own_path) else None)
+            drawn = Picture(own_path)
+            last_drawn[:] = [*last_drawn[-2:], drawn]
+            taken.append(shown if shown == drawn else None)
             last = taken[-3:]
             return len(last) == 3 and None not in last and last[0] == last[1] == last[2]
         # mutter composites on the processor under Xvfb, and on a busy machine it has shown a
@@ -637,8 +641,11 @@ class Game:
         except TimeoutError as error:
             colours = last_shown[0].region(0, 0, last_shown[0].width, last_shown[0].height)
             seen = f"only {colours.pop()}" if len(colours) == 1 else f"{len(colours)} colours"
-            raise TimeoutError(
-                f"{error}: the screen showed {seen} there ({self.state()})") from None
+            message = f"{error}: the screen showed {seen} there ({self.state()})"
+            # Where the program's own drawing had settled, the screen lacked only the
+            # compositor's part.
+            steady = len(last_drawn) == 3 and last_drawn[0] == last_drawn[1] == last_drawn[2]
+            raise (DesktopFault if steady else TimeoutError)(message) from None
         return taken[-1]
 
     # -- acting -----------------------------------------------------------------------------

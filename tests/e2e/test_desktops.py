@@ -21,7 +21,7 @@ setUpModule, tearDownModule = desktop.__enter__, desktop.close
 SCREEN_CENTRE = (512, 384)
 
 
-@desktop.rerun_if_the_window_manager_falls_over
+@desktop.rerun_after_a_desktop_fault
 class Window(unittest.TestCase):
     def test_opens_at_its_place_and_size_with_both_scroll_bars(self):
         with Game(desktop) as game:
@@ -96,7 +96,7 @@ PUBLISHED_FONT = "DejaVu Serif 20"
 UNUSABLE_SIZES = ("Sans inf", "Sans 5000", "Sans 1e12px", "Sans -11", "DejaVu Sans Bold nan")
 
 
-@desktop.rerun_if_the_window_manager_falls_over
+@desktop.rerun_after_a_desktop_fault
 class DesktopSettings(unittest.TestCase):
     def test_no_theme_plug_in_one_application_and_the_window_as_with_no_desktop(self):
         pictures = []
@@ -206,7 +206,7 @@ def assert_where_shown(test, game, box=None):
         test.assertTrue(client.contains(ok) and not ok.empty, (desktop.wm, ok, client))
 
 
-@desktop.rerun_if_the_window_manager_falls_over
+@desktop.rerun_after_a_desktop_fault
 class CongratulationBox(unittest.TestCase):
     def test_is_centred_takes_the_keys_and_holds_the_window_until_closed(self):
         with Game(desktop) as game:
