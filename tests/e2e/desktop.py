@@ -379,10 +379,10 @@ class Desktop(Closing):
         showing a window as it was before a resize for half a minute. A test that meets a
         fault again fails."""
         for name in unittest.TestLoader().getTestCaseNames(cls):
-            setattr(cls, name, self._rerun_on_a_fall(getattr(cls, name)))
+            setattr(cls, name, self._rerun_on_a_fault(getattr(cls, name)))
         return cls
 
-    def _rerun_on_a_fall(self, test):
+    def _rerun_on_a_fault(self, test):
         @functools.wraps(test)
         def run(case):
             # One that fell as the test before it ended is started again first.
