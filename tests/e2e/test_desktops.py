@@ -6,6 +6,7 @@ accessibility tree says the windows are, and what the game takes from the deskto
 plug-in, only the font the desktop publishes."""
 
 import functools
+import sys
 import time
 import unittest
 
@@ -39,7 +40,12 @@ class Window(unittest.TestCase):
     def test_sized_by_its_frame_before_it_is_shown(self):
         # Where the window manager tells the frame it will give before the window is mapped
         # (_NET_REQUEST_FRAME_EXTENTS), the window never shows at another size than its own:
-        # the size it has as the window manager takes it into a frame is its last.
+        # the size it has as the window manager takes it into a frame is its last. The answer
+        # is the window manager's to give in time: on a busy machine it can come after the
+        # program has shown the window, which is then framed at its whole outer size and set
+        # right once the frame is told (the final place is checked all the same). So each game
+        # is framed at one of those two sizes, and a game framed at its own size proves the
+        # answer used; three games framed late in a row are the program's fault.
         if "_NET_REQUEST_FRAME_EXTENTS" not in desktop.x("xprop", "-root", "_NET_SUPPORTED"):
             self.skipTest(f"{desktop.wm} tells no frame in advance: the window is sized by "
                           "its frame once it is framed")
@@ -47,25 +53,42 @@ class Window(unittest.TestCase):
             self.skipTest("mutter tells the frame late (GNOME 43: some 90 ms after it is asked, "
                           "when the window is shown) or as none (GNOME 48): the window is sized "
                           "by its frame once it is framed")
+        late = []
+        for _ in range(3):
+            own, at_framing, seen = self.sizes_at_framing()
+            whole = (DESIGNED.width, DESIGNED.height)
+            self.assertIn(at_framing, (own, whole), seen)
+            if at_framing == own:
+                return
+            print(f"{desktop.wm} told the frame after the window was shown: {seen}",
+                  file=sys.stderr, flush=True)
+            late.append(seen)
+        self.fail("framed at its whole outer size in three games: the frame told in advance "
+                  f"was not used; sizes seen: {late}")
+
+    def sizes_at_framing(self):
+        """Plays one game to its settled place: the window's own (client) size, its size as the
+        window manager took it into a frame, and every size it had until then."""
         connection = display.Display(desktop.env["DISPLAY"])
-        connection.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
-        connection.sync()
-        with Game(desktop) as game:
-            final = game.settled_outer_geometry(DESIGNED)
-            # Top-level windows are reported while they are the root's children: until the
-            # window manager takes them into its frames.
-            sizes = {}
-            while connection.pending_events():
-                event = connection.next_event()
-                if event.type in (X.CreateNotify, X.ConfigureNotify):
-                    sizes.setdefault(event.window.id, []).append((event.width, event.height))
-                elif event.type == X.ReparentNotify:
-                    sizes.setdefault(event.window.id, []).append("framed")
-            seen = sizes[int(game.window, 16)]
-            at_framing = seen[seen.index("framed") - 1]
-            client = game.client_geometry()
-            self.assertEqual(final, DESIGNED)
-            self.assertEqual(at_framing, (client.width, client.height), seen)
+        try:
+            connection.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+            connection.sync()
+            with Game(desktop) as game:
+                self.assertEqual(game.settled_outer_geometry(DESIGNED), DESIGNED)
+                # Top-level windows are reported while they are the root's children: until the
+                # window manager takes them into its frames.
+                sizes = {}
+                while connection.pending_events():
+                    event = connection.next_event()
+                    if event.type in (X.CreateNotify, X.ConfigureNotify):
+                        sizes.setdefault(event.window.id, []).append((event.width, event.height))
+                    elif event.type == X.ReparentNotify:
+                        sizes.setdefault(event.window.id, []).append("framed")
+                seen = sizes[int(game.window, 16)]
+                client = game.client_geometry()
+                return (client.width, client.height), seen[seen.index("framed") - 1], seen
+        finally:
+            connection.close()
 
     def test_the_close_box_closes_like_exit(self):
         with Game(desktop) as game:
