@@ -67,7 +67,15 @@ def play(desktop, process):
 
     desktop.x("xdotool", "windowactivate", "--sync", str(int(window, 16)), "key", "alt+F4",
               check=True)
-    status = process.wait(timeout=30)
+
+    # A faked key can wait in the X server's input queue until some program's request wakes
+    # the server (see Desktop.input_taken, which takes python-xlib, not installed for this
+    # run): each look at the pointer here is such a request.
+    def ended():
+        desktop.x("xdotool", "getmouselocation")
+        return process.poll() is not None
+    wait_for(ended, timeout=30, interval=0.2, what="the game to end after Alt+F4")
+    status = process.returncode
     if status != 0:
         raise AssertionError(f"the game ended with status {status} when it was closed")
     print("== the game closed with Alt+F4, status 0", flush=True)
