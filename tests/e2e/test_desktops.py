@@ -53,10 +53,10 @@ class Window(unittest.TestCase):
             self.skipTest("mutter tells the frame late (GNOME 43: some 90 ms after it is asked, "
                           "when the window is shown) or as none (GNOME 48): the window is sized "
                           "by its frame once it is framed")
+        whole = (DESIGNED.width, DESIGNED.height)
         late = []
         for _ in range(3):
             own, at_framing, seen = self.sizes_at_framing()
-            whole = (DESIGNED.width, DESIGNED.height)
             self.assertIn(at_framing, (own, whole), seen)
             if at_framing == own:
                 return
