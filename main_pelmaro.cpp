@@ -1,12 +1,10 @@
 #include "main_pelmaro.h"
 
+#include "colors.h"
+#include "message_box.h"
 #include "puzzle/deal.h"
 #include "puzzle/slide.h"
-#include "toolkit/colors.h"
-#include "toolkit/message_box.h"
-
-#include <QIcon>
-#include <QScreen>
+#include "toolkit/font.h"
 
 #include <utility>
 
@@ -16,16 +14,11 @@ namespace {
 
 // The layout was designed at 96 dpi with a font whose text height is 13 pixels.
 constexpr int designTextHeight = 13;
-constexpr int fontPixelHeight = 11;
 
-/// The design's "MS Sans Serif" 8 pt is not on Linux. DejaVu Sans, present on every Debian
-/// desktop, has the same 13-pixel text height at 11 pixels, so the layout fits as designed.
-QFont designFont()
+/// "MS Sans Serif" 8 pt at 96 dpi, as the layout was designed.
+toolkit::Font designFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(fontPixelHeight);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
+    return {"MS Sans Serif", 11};
 }
 
 } // namespace
@@ -45,34 +38,34 @@ TForm_pelmaro::~TForm_pelmaro()
 
 void TForm_pelmaro::applyStoredLayout()
 {
-    setWindowTitle(QStringLiteral("pelmaro_ostrev&dunmel"));
-    setWindowIcon(toolkit::readIcon(QStringLiteral(":/assets/window-icon.xpm"), "xpm"));
+    setCaption("pelmaro_ostrev&dunmel");
+    setIcon("WINDOWICON");
     move(273, 170);
     setOuterSize({233, 219});
     setFormFont(designFont());
 
     MainMenu1 = new toolkit::TMainMenu(this);
     setMenuBar(MainMenu1);
-    Meni1 = new toolkit::TMenuItem(QStringLiteral("Meni"), this);
-    Novaigra1 = new toolkit::TMenuItem(QStringLiteral("Nova igra"), this);
-    Izlez1 = new toolkit::TMenuItem(QStringLiteral("Izlez"), this);
+    Meni1 = new toolkit::TMenuItem("Meni", this);
+    Novaigra1 = new toolkit::TMenuItem("Nova igra", this);
+    Izlez1 = new toolkit::TMenuItem("Izlez", this);
     Meni1->add(Novaigra1);
     Meni1->add(Izlez1);
     MainMenu1->add(Meni1);
-    connect(Novaigra1, &QAction::triggered, this, &TForm_pelmaro::Novaigra1Click);
-    connect(Izlez1, &QAction::triggered, this, &TForm_pelmaro::Izlez1Click);
+    Novaigra1->OnClick = [this](toolkit::TObject * /*Sender*/) { Novaigra1Click(); };
+    Izlez1->OnClick = [this](toolkit::TObject * /*Sender*/) { Izlez1Click(); };
 
     Image1 = new toolkit::TImage(contents());
     Image1->move(128, 24);
-    Image1->loadPicture(QStringLiteral(":/assets/picture.jpg"));
+    Image1->loadResource("PICTURE");
 
     Label1 = new toolkit::TLabel(contents());
     Label1->setFont(designFont());
     Label1->setFontColor(toolkit::clNavy);
     Label1->move(128, 88);
-    Label1->setCaption(QStringLiteral("www.example.com"));
+    Label1->setCaption("www.example.com");
 
-    scaleForScreen(screen()->logicalDotsPerInch(), designTextHeight);
+    scaleToScreen(designTextHeight);
 }
 
 void TForm_pelmaro::FormCreate()
@@ -102,7 +95,7 @@ TSpeedButton *TForm_pelmaro::makeTile(int index)
     auto *tile = new TSpeedButton(contents());
     tile->move(tile->width() * puzzle::columnOf(index), tile->height() * puzzle::rowOf(index));
     tile->Tag = index;
-    connect(tile, &TSpeedButton::clicked, this, [this, tile] { ClickNaTipku(tile); });
+    tile->OnClick = [this](toolkit::TObject *Sender) { ClickNaTipku(Sender); };
     return tile;
 }
 
@@ -111,7 +104,7 @@ void TForm_pelmaro::newgame()
     puzzle::newgame(*this, random_);
 }
 
-void TForm_pelmaro::ClickNaTipku(QObject *Sender)
+void TForm_pelmaro::ClickNaTipku(toolkit::TObject *Sender)
 {
     auto &tile = dynamic_cast<TSpeedButton &>(*Sender);
     puzzle::click(*this, tile, [this] { congratulate(); });
@@ -119,7 +112,7 @@ void TForm_pelmaro::ClickNaTipku(QObject *Sender)
 
 void TForm_pelmaro::congratulate()
 {
-    toolkit::showMessage(QStringLiteral("BRAVO Majstore!!!"), this);
+    toolkit::showMessage("BRAVO Majstore!!!", this);
 }
 
 void TForm_pelmaro::Novaigra1Click()

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "form.h"
+#include "image.h"
+#include "label.h"
+#include "menu.h"
+#include "object.h"
 #include "puzzle/board.h"
 #include "puzzle/random.h"
-#include "toolkit/form.h"
-#include "toolkit/image.h"
-#include "toolkit/label.h"
-#include "toolkit/menu.h"
-#include "toolkit/speed_button.h"
+#include "speed_button.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 /// The game's one window: sixteen tile buttons, a menu "Meni" with "Nova igra" and "Izlez", a
 /// picture and a label. It owns the board state, which the puzzle rules read and write through
 /// the tile buttons themselves.
 class TForm_pelmaro : public toolkit::TForm {
-    Q_OBJECT
-
 public:
     /// Builds the window from its stored layout, then runs FormCreate. `clock` is what the
     /// random source reads when it is reseeded at the end of FormCreate.
@@ -40,7 +41,7 @@ public:
     void Novaigra1Click();
     void Izlez1Click();
     /// Every tile's click. `Sender` must be one of `tiles`.
-    void ClickNaTipku(QObject *Sender);
+    void ClickNaTipku(toolkit::TObject *Sender);
     void newgame();
     void maketiles();
 
@@ -59,13 +60,10 @@ private:
 template <>
 struct puzzle::TileTraits<toolkit::TSpeedButton> {
     static int index(const toolkit::TSpeedButton &tile) { return tile.Tag; }
-    static std::string caption(const toolkit::TSpeedButton &tile)
-    {
-        return tile.text().toStdString();
-    }
+    static std::string caption(const toolkit::TSpeedButton &tile) { return tile.caption(); }
     static void setCaption(toolkit::TSpeedButton &tile, std::string_view text)
     {
-        tile.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        tile.setCaption(text);
     }
     static bool sameRow(const toolkit::TSpeedButton &a, const toolkit::TSpeedButton &b)
     {

@@ -3,6 +3,8 @@
 #include "classic_style.h"
 #include "colors.h"
 #include "desktop_font.h"
+#include "image.h"
+#include "toolkit/title.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -197,12 +199,15 @@ void onQuitSignal(int /*signal*/)
 
 QString applicationTitle(QStringView programFile)
 {
-    QStringView name = programFile.mid(programFile.lastIndexOf(u'/') + 1);
-    if (const qsizetype stop = name.indexOf(u'.'); stop >= 0)
-        name = name.left(stop);
-    if (name.isEmpty())
-        return {};
-    return name.left(1).toString() + name.mid(1).toString().toLower();
+    const QStringView name = programFile.mid(programFile.lastIndexOf(u'/') + 1);
+    const auto toLower = [](std::u16string_view text) {
+        return QStringView(text.data(), static_cast<qsizetype>(text.size()))
+            .toString()
+            .toLower()
+            .toStdU16String();
+    };
+    return QString::fromStdU16String(toolkit::applicationTitle(
+        std::u16string_view(name.utf16(), static_cast<std::size_t>(name.size())), toLower));
 }
 
 void applyClassicLook()
@@ -289,6 +294,11 @@ void Application::quitOnSignals()
 void Application::setIcon(const QIcon &icon)
 {
     QApplication::setWindowIcon(icon);
+}
+
+void Application::setIcon(std::string_view name)
+{
+    setIcon(readIcon(QStringLiteral(":/") + QLatin1String(name), "xpm"));
 }
 
 int Application::run(QWidget &mainWindow)

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <string_view>
 
 class QSocketNotifier;
 
@@ -35,6 +36,8 @@ public:
 
     /// The program's own icon: the one the application shows where no window sets its own.
     void setIcon(const QIcon &icon);
+    /// setIcon with the program's XPM resource `name`.
+    void setIcon(std::string_view name);
 
     /// Shows `mainWindow` and runs the message loop until the last window closes.
     int run(QWidget &mainWindow);

@@ -1,6 +1,8 @@
 #include "form.h"
 
 #include "accessibility.h"
+#include "font.h"
+#include "image.h"
 #include "placement.h"
 
 #include <QAccessibleWidget>
@@ -8,6 +10,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -15,12 +18,6 @@
 #include <cmath>
 
 namespace toolkit {
-
-int mulDiv(int value, int numerator, int denominator)
-{
-    const double exact = static_cast<double>(value) * numerator / denominator;
-    return static_cast<int>(std::lround(exact));
-}
 
 namespace {
 
@@ -64,6 +61,16 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 }
 
 TForm::~TForm() = default;
+
+void TForm::setCaption(std::string_view caption)
+{
+    setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void TForm::setIcon(std::string_view name)
+{
+    setWindowIcon(readIcon(QStringLiteral(":/") + QLatin1String(name), "xpm"));
+}
 
 void TForm::setMenuBar(QMenuBar *menuBar)
 {
@@ -151,32 +158,42 @@ void TForm::setFormFont(const QFont &font)
     contents_->setFont(font);
 }
 
+void TForm::setFormFont(const Font &font)
+{
+    setFormFont(qtFont(font));
+}
+
 QFont TForm::formFont() const
 {
     return contents_->font();
 }
 
+void TForm::scaleToScreen(int designTextHeight)
+{
+    scaleForScreen(screen()->logicalDotsPerInch(), designTextHeight);
+}
+
 void TForm::scaleForScreen(qreal logicalDpi, int designTextHeight)
 {
-    const int dpi = static_cast<int>(std::lround(logicalDpi));
-    if (dpi == 96)
+    const LayoutScaling scaling(static_cast<int>(std::lround(logicalDpi)), designTextHeight);
+    if (!scaling.applies())
         return;
     QFont font = formFont();
-    font.setPixelSize(mulDiv(font.pixelSize(), dpi, 96));
+    font.setPixelSize(scaling.fontHeight(font.pixelSize()));
     setFormFont(font);
 
     const int textHeight = QFontMetrics(font).height();
-    if (textHeight == designTextHeight)
+    if (!scaling.controlsScale(textHeight))
         return;
     for (QObject *child : contents_->children()) {
         auto *control = qobject_cast<QWidget *>(child);
         if (!control)
             continue;
-        control->move(mulDiv(control->x(), textHeight, designTextHeight),
-            mulDiv(control->y(), textHeight, designTextHeight));
+        control->move(scaling.byTextHeight(control->x(), textHeight),
+            scaling.byTextHeight(control->y(), textHeight));
         if (control->testAttribute(Qt::WA_SetFont)) {
             QFont own = control->font();
-            own.setPixelSize(mulDiv(own.pixelSize(), textHeight, designTextHeight));
+            own.setPixelSize(scaling.byTextHeight(own.pixelSize(), textHeight));
             control->setFont(own);
         }
     }

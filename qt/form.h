@@ -1,5 +1,8 @@
 #pragma once
 
+#include "toolkit/font.h"
+#include "toolkit/scaling.h"
+
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -7,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <string_view>
 
 class QMenuBar;
 class QScrollArea;
@@ -30,6 +34,11 @@ public:
     explicit TForm(QWidget *parent = nullptr);
     ~TForm() override;
 
+    /// The title on the window's frame, as it stands ('&' is a plain character there).
+    void setCaption(std::string_view caption);
+    /// The window's own icon: the XPM resource `name`.
+    void setIcon(std::string_view name);
+
     /// Puts `menuBar` along the top of the form, above the client area.
     void setMenuBar(QMenuBar *menuBar);
     [[nodiscard]] QMenuBar *menuBar() const;
@@ -52,6 +61,7 @@ public:
 
     /// The font of the client area and of every control in it that has no font of its own.
     void setFormFont(const QFont &font);
+    void setFormFont(const Font &font);
     [[nodiscard]] QFont formFont() const;
 
     /// Adapts a layout designed at 96 dpi for `logicalDpi`: the form's font grows in
@@ -59,6 +69,8 @@ public:
     /// places of the controls made so far, and the fonts they set themselves, grow in
     /// proportion to the text height. Window size and position stay as designed.
     void scaleForScreen(qreal logicalDpi, int designTextHeight);
+    /// scaleForScreen for the logical resolution of the screen the form is on.
+    void scaleToScreen(int designTextHeight);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -73,8 +85,5 @@ private:
     QSize outerSize_;
     std::optional<QPoint> outerPlace_;
 };
-
-/// `value` × `numerator` / `denominator`, rounded half away from zero, as layouts scale.
-int mulDiv(int value, int numerator, int denominator);
 
 } // namespace toolkit

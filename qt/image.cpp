@@ -97,6 +97,11 @@ bool TImage::loadPicture(const QString &path)
     return !size_.isEmpty();
 }
 
+bool TImage::loadResource(std::string_view name)
+{
+    return loadPicture(QStringLiteral(":/") + QLatin1String(name));
+}
+
 const QImage &TImage::picture() const
 {
     if (!encoded_.isEmpty()) {

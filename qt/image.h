@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <string_view>
+
 namespace toolkit {
 
 /// Shows one picture at its own size: loading a picture resizes the control to fit it.
@@ -21,6 +23,8 @@ public:
     /// Loads the picture at `path` (a resource or a file) and takes its size. Returns false,
     /// leaving the control empty, when it cannot be read.
     bool loadPicture(const QString &path);
+    /// loadPicture for the program's resource `name`.
+    bool loadResource(std::string_view name);
 
     /// The picture, decoded.
     [[nodiscard]] const QImage &picture() const;

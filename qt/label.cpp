@@ -1,6 +1,7 @@
 #include "label.h"
 
 #include "accessibility.h"
+#include "font.h"
 
 #include <QEvent>
 
@@ -37,6 +38,11 @@ void TLabel::setCaption(const QString &caption)
 {
     setText(caption);
     adjustSize();
+}
+
+void TLabel::setFont(const Font &font)
+{
+    setFont(qtFont(font));
 }
 
 void TLabel::setFontColor(const QColor &color)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/font.h"
+
 #include <QLabel>
 
 namespace toolkit {
@@ -11,6 +13,9 @@ class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget *parent = nullptr);
 
+    using QLabel::setFont;
+    /// A font of the label's own, in place of the form's.
+    void setFont(const Font &font);
     void setCaption(const QString &caption);
     void setFontColor(const QColor &color);
 

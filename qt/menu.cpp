@@ -1,23 +1,13 @@
 #include "menu.h"
 
-#include <QSet>
+#include "toolkit/mnemonics.h"
+
+#include <string>
+#include <vector>
 
 namespace toolkit {
 
 namespace {
-
-/// The character after a single '&' in `caption`, or a null character if there is none.
-QChar markedMnemonic(const QString &caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != u'&')
-            continue;
-        if (caption[i + 1] != u'&')
-            return caption[i + 1];
-        ++i; // "&&" is a literal ampersand
-    }
-    return {};
-}
 
 void applyMnemonics(const QList<TMenuItem *> &items)
 {
@@ -33,37 +23,28 @@ void applyMnemonics(const QList<TMenuItem *> &items)
 
 QStringList autoMnemonics(const QStringList &captions)
 {
-    QSet<QChar> taken;
-    for (const QString &caption : captions) {
-        const QChar own = markedMnemonic(caption);
-        if (!own.isNull())
-            taken.insert(own.toUpper());
-    }
+    static constexpr CharacterRules qtRules{
+        [](char16_t c) { return QChar(c).isLetterOrNumber(); },
+        [](char16_t c) { return QChar(c).toUpper().unicode(); },
+    };
+    std::vector<std::u16string> plain;
+    plain.reserve(static_cast<std::size_t>(captions.size()));
+    for (const QString &caption : captions)
+        plain.push_back(caption.toStdU16String());
     QStringList result;
-    for (const QString &caption : captions) {
-        if (caption.contains(u'&')) {
-            result.append(caption);
-            continue;
-        }
-        qsizetype chosen = -1;
-        for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i) {
-            const QChar c = caption[i];
-            if (c.isLetterOrNumber() && !taken.contains(c.toUpper()))
-                chosen = i;
-        }
-        if (chosen < 0) {
-            result.append(caption);
-            continue;
-        }
-        taken.insert(caption[chosen].toUpper());
-        result.append(caption.left(chosen) + u'&' + caption.mid(chosen));
-    }
+    for (const std::u16string &marked : toolkit::autoMnemonics(plain, qtRules))
+        result.append(QString::fromStdU16String(marked));
     return result;
 }
 
 TMenuItem::TMenuItem(const QString &caption, QObject *owner)
     : QAction(caption, owner), caption_(caption)
-{ }
+{
+    connect(this, &QAction::triggered, this, [this] {
+        if (OnClick)
+            OnClick(this);
+    });
+}
 
 void TMenuItem::add(TMenuItem *item)
 {

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "object.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace toolkit {
 
-/// Gives each caption a keyboard mnemonic: the first letter or digit that no earlier sibling
-/// has taken (case does not matter), marked with '&' as Qt expects. A caption that already
-/// holds an '&' is left as it stands, and the mnemonic it marks is reserved. A caption with no
-/// free character gets none.
+/// toolkit::autoMnemonics (the shared rule) with Qt's reading of letters, digits and case.
 QStringList autoMnemonics(const QStringList &captions);
 
 /// One menu entry. Its caption carries no mnemonic marker: the menu bar assigns mnemonics to
@@ -22,6 +22,9 @@ class TMenuItem : public QAction {
 
 public:
     TMenuItem(const QString &caption, QObject *owner);
+
+    /// Called with the entry when it is chosen.
+    std::function<void(TObject *Sender)> OnClick;
 
     [[nodiscard]] const QString &caption() const { return caption_; }
     [[nodiscard]] const QList<TMenuItem *> &items() const { return items_; }

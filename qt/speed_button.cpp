@@ -66,6 +66,10 @@ TSpeedButton::TSpeedButton(QWidget *parent) : QAbstractButton(parent)
     describeToAssistiveTechnology<TSpeedButton, AccessibleSpeedButton>();
     setFocusPolicy(Qt::NoFocus);
     resize(defaultWidth, defaultHeight);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (OnClick)
+            OnClick(this);
+    });
     assistedPress_.setSingleShot(true);
     assistedPress_.setInterval(assistedPressDuration);
     connect(&assistedPress_, &QTimer::timeout, this, [this] {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "object.h"
+
 #include <QAbstractButton>
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace toolkit {
 
@@ -28,6 +33,15 @@ public:
 
     /// A number of the owner's choosing, carried with the button.
     int Tag = 0;
+    /// Called with the button on every click.
+    std::function<void(TObject *Sender)> OnClick;
+
+    /// The caption, in UTF-8.
+    [[nodiscard]] std::string caption() const { return text().toStdString(); }
+    void setCaption(std::string_view caption)
+    {
+        setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    }
 
     /// Presses the button as Qt's buttons are pressed for assistive technology: drawn pressed
     /// in for a moment, and clicked after it, so that the screen reader's call returns before

@@ -4,8 +4,8 @@
 // parsed font must have families that are words of the description and a size, if any, that an
 // interface font can have.
 
-#include "toolkit/font_description.h"
-#include "toolkit/xsettings.h"
+#include "font_description.h"
+#include "xsettings.h"
 
 #include <cmath>
 #include <cstddef>

@@ -16,7 +16,7 @@ fuzzers=("${@:3}")
 [[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(puzzle desktop)
 
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-    -I"$root")
+    -I"$root" -I"$root/qt")
 for fuzzer in "${fuzzers[@]}"; do
     case $fuzzer in
         puzzle)
@@ -24,7 +24,7 @@ for fuzzer in "${fuzzers[@]}"; do
             corpus=$here/corpus
             ;;
         desktop)
-            sources=("$root/toolkit/xsettings.cpp" "$root/toolkit/font_description.cpp")
+            sources=("$root/qt/xsettings.cpp" "$root/qt/font_description.cpp")
             corpus=$here/desktop_corpus
             ;;
         *)

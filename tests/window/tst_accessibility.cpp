@@ -1,6 +1,6 @@
-#include "toolkit/image.h"
-#include "toolkit/label.h"
-#include "toolkit/speed_button.h"
+#include "image.h"
+#include "label.h"
+#include "speed_button.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

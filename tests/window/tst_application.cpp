@@ -1,4 +1,4 @@
-#include "toolkit/application.h"
+#include "application.h"
 
 #include <QProcess>
 #include <QTest>

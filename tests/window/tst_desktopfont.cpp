@@ -1,5 +1,5 @@
-#include "toolkit/desktop_font.h"
-#include "toolkit/xsettings.h"
+#include "desktop_font.h"
+#include "xsettings.h"
 
 #include <QApplication>
 #include <QTest>

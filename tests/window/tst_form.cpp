@@ -1,8 +1,8 @@
-#include "toolkit/application.h"
-#include "toolkit/form.h"
-#include "toolkit/image.h"
-#include "toolkit/label.h"
-#include "toolkit/speed_button.h"
+#include "application.h"
+#include "form.h"
+#include "image.h"
+#include "label.h"
+#include "speed_button.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "toolkit/image.h"
+#include "image.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -60,7 +60,7 @@ private slots:
     void aJpegTakesItsSizeAtOnceAndIsDecodedWhenNeeded()
     {
         TImage image;
-        QVERIFY(image.loadPicture(QStringLiteral(":/assets/picture.jpg")));
+        QVERIFY(image.loadPicture(QStringLiteral(":/PICTURE")));
         QCOMPARE(image.size(), QSize(92, 60));
         QCOMPARE(image.sizeHint(), QSize(92, 60));
         const QImage &picture = image.picture();
@@ -101,7 +101,7 @@ private slots:
     void aMissingFileLeavesTheControlEmpty()
     {
         TImage image;
-        QVERIFY(image.loadPicture(QStringLiteral(":/assets/picture.jpg")));
+        QVERIFY(image.loadPicture(QStringLiteral(":/PICTURE")));
         QVERIFY(!image.loadPicture(QStringLiteral("/nonexistent/picture.jpg")));
         QCOMPARE(image.size(), QSize(0, 0));
         QVERIFY(image.picture().isNull());
@@ -109,9 +109,9 @@ private slots:
 
     void iconsAreReadInTheFormatNamed()
     {
-        const QIcon icon = toolkit::readIcon(QStringLiteral(":/assets/window-icon.xpm"), "xpm");
+        const QIcon icon = toolkit::readIcon(QStringLiteral(":/WINDOWICON"), "xpm");
         QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
-        QVERIFY(toolkit::readIcon(QStringLiteral(":/assets/window-icon.xpm"), "png").isNull());
+        QVERIFY(toolkit::readIcon(QStringLiteral(":/WINDOWICON"), "png").isNull());
         QVERIFY(toolkit::readIcon(QStringLiteral("/nonexistent.xpm"), "xpm").isNull());
     }
 };

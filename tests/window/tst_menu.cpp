@@ -1,5 +1,5 @@
-#include "toolkit/classic_style.h"
-#include "toolkit/menu.h"
+#include "classic_style.h"
+#include "menu.h"
 
 #include <QMainWindow>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "message_box_helper.h"
-#include "toolkit/application.h"
-#include "toolkit/message_box.h"
+#include "application.h"
+#include "message_box.h"
 
 #include <QAbstractButton>
 #include <QLabel>

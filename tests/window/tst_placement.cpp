@@ -1,4 +1,4 @@
-#include "toolkit/placement_rule.h"
+#include "placement_rule.h"
 
 #include <QHash>
 #include <QTest>

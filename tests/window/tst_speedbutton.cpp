@@ -1,6 +1,6 @@
-#include "toolkit/application.h"
-#include "toolkit/colors.h"
-#include "toolkit/speed_button.h"
+#include "application.h"
+#include "colors.h"
+#include "speed_button.h"
 
 #include <QAccessible>
 #include <QApplication>

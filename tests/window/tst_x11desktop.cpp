@@ -1,4 +1,4 @@
-#include "toolkit/window_manager.h"
+#include "window_manager.h"
 
 #include <QApplication>
 #include <QProcess>
