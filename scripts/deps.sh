@@ -17,6 +17,10 @@
 #                             image formats
 #   scripts/deps.sh release - what scripts/test-release.sh needs on this machine: debootstrap,
 #                             and the private display that a fresh system's game is shown on
+#   scripts/deps.sh windows - what builds the Windows program and what a Windows player
+#                             downloads: MinGW-w64's C++ compiler, CMake, Ninja, NSIS, zip
+#   scripts/deps.sh test    - (as above) also the Windows build with its tests' needs: Wine,
+#                             GoogleTest's source, the private display they are played on
 # Names are chosen by what the release offers, so the same command works on Debian 12 and 13.
 set -euo pipefail
 
@@ -34,6 +38,13 @@ test=(libgtest-dev clang-format clang-tidy clang
       python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick
       qt6-gtk-platformtheme xsettingsd
       desktop-file-utils valgrind lintian devscripts man-db appstream)
+# The Windows program: MinGW-w64's compiler with POSIX threads (C++ threads need them), the
+# installer's maker and the portable archive's.
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev cmake ninja-build nsis zip)
+# What its tests need beyond it: Wine (64-bit programs only, as Debian installs it) with its
+# fonts ("MS Sans Serif" and the rest, which Wine only recommends), GoogleTest
+# from source (built with MinGW for the rules' tests), and the display they are played on.
+windows_test=(wine wine64 fonts-wine googletest xvfb xdotool x11-utils imagemagick)
 release=(debootstrap xvfb x11-utils xdotool openbox dbus-daemon python3)
 bench=(sgt-puzzles libx11-dev gcc fonts-cantarell libglib2.0-bin
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
@@ -42,10 +53,11 @@ case "${1:-}" in
     build) wanted=("${build[@]}") ;;
     package) wanted=("${package[@]}") ;;
     check) wanted=("${package[@]}" "${check[@]}") ;;
-    test) wanted=("${build[@]}" "${package[@]}" "${test[@]}") ;;
-    bench) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${bench[@]}") ;;
+    windows) wanted=("${windows[@]}") ;;
+    test) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}") ;;
+    bench) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}" "${bench[@]}") ;;
     release) wanted=("${release[@]}") ;;
-    *) echo "usage: $0 build|package|check|test|bench|release" >&2; exit 2 ;;
+    *) echo "usage: $0 build|package|check|windows|test|bench|release" >&2; exit 2 ;;
 esac
 
 installed() {
