@@ -90,6 +90,8 @@ struct Desktop {
 struct Played {
     Desktop desktop;
     bool released = false;
+    /// How often the rule asked for the window to be moved or resized once the frame was known.
+    int corrections = 0;
 };
 
 Played play(const Desktop &start, bool announces, const std::optional<QMargins> &estimate,
@@ -105,8 +107,10 @@ Played play(const Desktop &start, bool announces, const std::optional<QMargins> 
         if (source == Source::None)
             return;
         const QMargins frame = source == Source::Announcement ? desktop.announced : desktop.drawn;
-        if (const auto place = rule.frameKnown(frame, desktop.current()))
+        if (const auto place = rule.frameKnown(frame, desktop.current())) {
             desktop.put(*place, false);
+            ++played.corrections;
+        }
     };
     for (const QString &event : events.split(u' ', Qt::SkipEmptyParts)) {
         if (event == QLatin1String("reparent")) {
@@ -265,6 +269,10 @@ private slots:
         QTest::addColumn<QString>("events");
         QTest::addColumn<QRect>("outer");
         QTest::addColumn<bool>("released");
+        // How often the window is moved or resized after it is first shown: once for each
+        // frame that turns out other than the one it was placed by, and never after someone
+        // else has moved it.
+        QTest::addColumn<int>("corrections");
 
         const QRect exact = designed;
         const QMargins none;
@@ -278,54 +286,54 @@ private slots:
                   .marginsAdded(openboxFrame);
         const auto row = [](const char *name, qreal ratio, bool announces, QMargins drawn,
                              QMargins announced, std::optional<QMargins> estimate,
-                             const char *events, QRect outer, bool released) {
+                             const char *events, QRect outer, bool released, int corrections) {
             QTest::newRow(name) << ratio << announces << drawn << announced << estimate.has_value()
                                 << estimate.value_or(QMargins()) << QString::fromLatin1(events)
-                                << outer << released;
+                                << outer << released << corrections;
         };
         row("announced early, no estimate", 1, true, openboxFrame, openboxFrame, std::nullopt,
-            "announce map", exact, false);
+            "announce map", exact, false, 1);
         row("announced late, no estimate", 1, true, openboxFrame, openboxFrame, std::nullopt,
-            "map announce", exact, false);
+            "map announce", exact, false, 1);
         row("announced while the manager places it", 1, true, openboxFrame, openboxFrame,
-            otherFrame, "reparent announce map", exact, false);
+            otherFrame, "reparent announce map", exact, false, 1);
         row("announced in advance, then while the manager places it", 1, true, openboxFrame,
-            openboxFrame, otherFrame, "announce reparent announce map", exact, false);
+            openboxFrame, otherFrame, "announce reparent announce map", exact, false, 1);
         row("estimate right: nothing to correct", 1, true, openboxFrame, openboxFrame, openboxFrame,
-            "map announce", exact, false);
+            "map announce", exact, false, 0);
         row("estimate wrong: corrected", 1, true, openboxFrame, openboxFrame, otherFrame,
-            "map announce", exact, false);
+            "map announce", exact, false, 1);
         row("a manager that announces none: the tree", 1, false, blackboxFrame, none, std::nullopt,
-            "map", exact, false);
+            "map", exact, false, 1);
         row("a manager that announces none, estimate wrong", 1, false, blackboxFrame, none,
-            openboxFrame, "map", exact, false);
+            openboxFrame, "map", exact, false, 1);
         row("not announced in time: the tree, then the announcement", 1, true, mutterDrawn,
-            mutterVisible, std::nullopt, "map overdue announce", exact, false);
+            mutterVisible, std::nullopt, "map overdue announce", exact, false, 2);
         row("never announced: the tree", 1, true, blackboxFrame, blackboxFrame, std::nullopt,
-            "map overdue", exact, false);
+            "map overdue", exact, false, 1);
         row("announced, then changed: placed by the new frame", 1, true, openboxFrame, openboxFrame,
-            std::nullopt, "map announce reframed announce", exact, false);
+            std::nullopt, "map announce reframed announce", exact, false, 2);
         row("dragged by the player before the frame is known", 1, true, openboxFrame, openboxFrame,
-            otherFrame, "map moved announce", dragged, true);
+            otherFrame, "map moved announce", dragged, true, 0);
         row("dragged by the player once placed, then reframed", 1, true, openboxFrame, openboxFrame,
             std::nullopt, "map announce moved reframed announce",
             exact.translated(40, 30)
                 .marginsRemoved(openboxFrame)
                 .marginsAdded(QMargins(4, 30, 4, 4)),
-            true);
+            true, 1);
         row("laid out by a tiling manager", 1, false, blackboxFrame, none, std::nullopt, "laid-out",
-            QRect(0, 0, 512, 768), true);
+            QRect(0, 0, 512, 768), true, 0);
         // On scaled screens the frame is in the screen's pixels, the window in its own: within a
         // screen pixel of the design scaled.
         row("at 1.25", 1.25, true, QMargins(1, 25, 1, 6), QMargins(1, 25, 1, 6), std::nullopt,
-            "map announce", PixelScale(1.25).toScreen(designed), false);
+            "map announce", PixelScale(1.25).toScreen(designed), false, 1);
         row("at 1.5, the manager keeping sizes to steps of two", 1.5, true, QMargins(1, 26, 1, 5),
             QMargins(1, 26, 1, 5), std::nullopt, "map announce", PixelScale(1.5).toScreen(designed),
-            false);
+            false, 1);
         row("at 2", 2, true, QMargins(1, 32, 1, 5), QMargins(1, 32, 1, 5), std::nullopt,
-            "map announce", PixelScale(2).toScreen(designed), false);
+            "map announce", PixelScale(2).toScreen(designed), false, 1);
         row("at 2, a manager that announces none, estimate wrong", 2, false, QMargins(2, 46, 2, 20),
-            none, openboxFrame, "map", PixelScale(2).toScreen(designed), false);
+            none, openboxFrame, "map", PixelScale(2).toScreen(designed), false, 1);
     }
 
     void theFormEndsAtItsPlaceUnlessSomeoneElseMovesIt()
@@ -339,6 +347,7 @@ private slots:
         QFETCH(QString, events);
         QFETCH(QRect, outer);
         QFETCH(bool, released);
+        QFETCH(int, corrections);
 
         const Desktop start(PixelScale(ratio), drawn, announced);
         const Played played = play(start, announces,
@@ -351,6 +360,7 @@ private slots:
                            .arg(got.width())
                            .arg(got.height())));
         QCOMPARE(played.released, released);
+        QCOMPARE(played.corrections, corrections);
     }
 
     void theBoxIsCentredByItsFrame_data()
