@@ -26,3 +26,7 @@ convert -size 32x32 xc:'#808080' -draw "$(tiles '#3A6EA5' '#A6CAF0' '#0A246A')" 
 convert -size 32x32 xc:'#808080' -draw "$(tiles '#000080' '#FFFFFF' '#000000')" \
     -fill '#FFFF00' -draw 'rectangle 3,3 4,4' \
     -colors 16 XPM:program-icon.xpm
+# The same two as Windows icons, in the palettes Windows shows them in: 16 colours for the
+# program file's icon, 256 for the window's.
+/usr/bin/python3 xpm-to-ico.py program-icon.xpm program-icon.ico 4
+/usr/bin/python3 xpm-to-ico.py window-icon.xpm window-icon.ico 8

@@ -1,0 +1,170 @@
+#include "application.h"
+
+#include "form.h"
+#include "text.h"
+
+#include "toolkit/title.h"
+
+#include <objbase.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace toolkit {
+
+namespace {
+
+constexpr const wchar_t *applicationClass = L"pelmaro.Application";
+
+std::wstring lowered(std::wstring_view text)
+{
+    std::wstring lower(text);
+    if (!lower.empty())
+        CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+    return lower;
+}
+
+std::wstring programFile()
+{
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD length
+            = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size())
+            return {path.data(), length};
+        path.resize(path.size() * 2);
+    }
+}
+
+/// Says why the program cannot go on, where a player sees it, and on stderr for a console.
+void reportFailure(const wchar_t *what)
+{
+    const DWORD error = GetLastError();
+    wchar_t *reason = nullptr;
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<LPWSTR>(&reason), 0, nullptr);
+    std::wstring message = what;
+    if (reason != nullptr) {
+        message += L": ";
+        message += reason;
+        LocalFree(reason);
+    }
+    std::fputs(narrow(message).c_str(), stderr);
+    std::fputs("\n", stderr);
+    MessageBoxW(nullptr, message.c_str(), applicationTitle().c_str(), MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
+std::wstring applicationTitle(std::wstring_view path)
+{
+    const std::size_t folderEnd = path.find_last_of(L"\\/");
+    const std::wstring_view name
+        = folderEnd == std::wstring_view::npos ? path : path.substr(folderEnd + 1);
+    const std::u16string title = toolkit::applicationTitle(
+        std::u16string(name.begin(), name.end()), [](std::u16string_view text) {
+            const std::wstring lower = lowered(std::wstring(text.begin(), text.end()));
+            return std::u16string(lower.begin(), lower.end());
+        });
+    return {title.begin(), title.end()};
+}
+
+std::wstring applicationTitle()
+{
+    return applicationTitle(programFile());
+}
+
+Application::Application(int /*argc*/, char ** /*argv*/) : Window(nullptr)
+{
+    comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    // No CS_DBLCLKS, no background: it is never drawn.
+    registerClass(applicationClass, 0, nullptr);
+    const int centreX = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int centreY = GetSystemMetrics(SM_CYSCREEN) / 2;
+    if (create(applicationClass, 0,
+            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, nullptr,
+            RECT{centreX, centreY, centreX, centreY}))
+        SetWindowTextW(handle(), applicationTitle().c_str());
+}
+
+Application::~Application()
+{
+    if (handle() != nullptr)
+        DestroyWindow(handle());
+    if (comStarted_)
+        CoUninitialize();
+}
+
+void Application::setIcon(std::string_view name)
+{
+    const std::wstring resource = widen(name);
+    const HINSTANCE program = GetModuleHandleW(nullptr);
+    bigIcon_.reset(static_cast<HICON>(LoadImageW(program, resource.c_str(), IMAGE_ICON,
+        GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0)));
+    smallIcon_.reset(static_cast<HICON>(LoadImageW(program, resource.c_str(), IMAGE_ICON,
+        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
+    SetClassLongPtrW(handle(), GCLP_HICON, reinterpret_cast<LONG_PTR>(bigIcon_.get()));
+    SetClassLongPtrW(handle(), GCLP_HICONSM, reinterpret_cast<LONG_PTR>(smallIcon_.get()));
+}
+
+int Application::run(TForm &mainWindow)
+{
+    if (handle() == nullptr || mainWindow.handle() == nullptr) {
+        reportFailure(L"The program's windows could not be made");
+        return 1;
+    }
+    mainWindow_ = &mainWindow;
+    mainWindow.OnDestroyed = [] { PostQuitMessage(0); };
+    // The application window owns the main window, so the taskbar shows the application.
+    SetWindowLongPtrW(mainWindow.handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(handle()));
+    ShowWindow(handle(), SW_SHOWNOACTIVATE);
+    ShowWindow(mainWindow.handle(), SW_SHOWNORMAL);
+    UpdateWindow(mainWindow.handle());
+    SetForegroundWindow(mainWindow.handle());
+
+    MSG message{};
+    for (;;) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0)
+            break;
+        if (got == -1) {
+            reportFailure(L"The message loop failed");
+            return 1;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    mainWindow_ = nullptr;
+    return static_cast<int>(message.wParam);
+}
+
+LRESULT Application::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ACTIVATE:
+        // Activated from the taskbar: the window the player works in takes over.
+        if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0)
+            activateMainWindow();
+        return 0;
+    case WM_CLOSE:
+        // The taskbar's close: the main window closes as by its own close box.
+        if (mainWindow_ != nullptr && IsWindowEnabled(mainWindow_->handle()) != FALSE)
+            mainWindow_->close();
+        return 0;
+    default:
+        return defaultHandling(message, wParam, lParam);
+    }
+}
+
+void Application::activateMainWindow() const
+{
+    // The last active window it owns: the main window, or the box open over it.
+    const HWND target = GetLastActivePopup(handle());
+    if (target != nullptr && target != handle() && IsWindowVisible(target) != FALSE)
+        SetActiveWindow(target);
+}
+
+} // namespace toolkit

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "handles.h"
+#include "window.h"
+
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+class TForm;
+
+/// The title the program goes by: its program file's name without the folder, cut at its first
+/// full stop, every character after the first in lower case ("C:\GAME.V2.EXE" gives "Game").
+std::wstring applicationTitle();
+/// The same for a path given.
+std::wstring applicationTitle(std::wstring_view programFile);
+
+/// The application object: COM for the picture decoder, the application's own window and the
+/// message loop. The application window is never seen (no size), but it owns the main window
+/// and stands for the program on the taskbar, with the application title and the program's
+/// icon. The program takes no command-line arguments.
+class Application : private Window {
+public:
+    Application(int argc, char **argv);
+    ~Application() override;
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+    Application(Application &&) = delete;
+    Application &operator=(Application &&) = delete;
+
+    /// The program's own icon: the icon resource `name`, the application window's class icon.
+    void setIcon(std::string_view name);
+
+    /// Shows `mainWindow` and runs the message loop until it is closed. Returns the exit
+    /// status: 1, after saying why, when the windows could not be made.
+    int run(TForm &mainWindow);
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void activateMainWindow() const;
+
+    bool comStarted_ = false;
+    UniqueIcon bigIcon_;
+    UniqueIcon smallIcon_;
+    TForm *mainWindow_ = nullptr;
+};
+
+} // namespace toolkit

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "window.h"
+
+#include "toolkit/scaling.h"
+
+namespace toolkit {
+
+/// A control at a fixed place in its parent's client area, drawn in the parent's font unless it
+/// has one of its own. It tells its parent when its place or size changes, for the parent's
+/// scroll range.
+class Control : public Window {
+public:
+    void move(int x, int y);
+    void resize(int width, int height);
+    [[nodiscard]] int x() const { return bounds().left; }
+    [[nodiscard]] int y() const { return bounds().top; }
+    [[nodiscard]] int width() const;
+    [[nodiscard]] int height() const;
+
+    /// The parent's font changed; a control with no font of its own takes it.
+    virtual void parentFontChanged(HFONT font);
+    /// Adapts the control to its parent's new text height (see LayoutScaling): its place, and a
+    /// font of its own.
+    virtual void scale(const LayoutScaling &scaling, int textHeight);
+
+protected:
+    explicit Control(Window *parent);
+
+    /// Makes the control as a system control of `systemClass`, at (0, 0) in `size`.
+    bool createAs(const wchar_t *systemClass, DWORD style, SIZE size);
+    void notifyParent() const;
+
+private:
+    Window *parent_;
+};
+
+/// What a parent offers the controls made in it.
+class ControlParent {
+public:
+    ControlParent() = default;
+    virtual ~ControlParent() = default;
+    ControlParent(const ControlParent &) = delete;
+    ControlParent &operator=(const ControlParent &) = delete;
+    ControlParent(ControlParent &&) = delete;
+    ControlParent &operator=(ControlParent &&) = delete;
+
+    [[nodiscard]] virtual HFONT controlFont() const = 0;
+    virtual void controlGeometryChanged() = 0;
+};
+
+} // namespace toolkit

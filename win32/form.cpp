@@ -1,0 +1,327 @@
+#include "form.h"
+
+#include "menu.h"
+#include "text.h"
+
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+
+constexpr const wchar_t *formClass = L"pelmaro.Form";
+// How far a click on a scroll bar's arrow moves the contents.
+constexpr int scrollLine = 8;
+// Menu commands are numbered from here; 0 would read as no command.
+constexpr unsigned firstCommand = 100;
+
+int scrollBarWidth()
+{
+    return GetSystemMetrics(SM_CXVSCROLL);
+}
+
+int scrollBarHeight()
+{
+    return GetSystemMetrics(SM_CYHSCROLL);
+}
+
+} // namespace
+
+UniqueFont makeFont(const Font &font)
+{
+    return UniqueFont(CreateFontW(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        DEFAULT_PITCH | FF_DONTCARE, widen(font.family).c_str()));
+}
+
+int textHeight(HFONT font)
+{
+    const WindowDC screen(nullptr);
+    const Selection selected(screen.get(), font);
+    SIZE extent{};
+    GetTextExtentPoint32W(screen.get(), L"0", 1, &extent);
+    return extent.cy;
+}
+
+TForm::TForm() : Window(nullptr)
+{
+    registerClass(formClass, 0, GetSysColorBrush(COLOR_BTNFACE));
+    create(formClass, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr, RECT{});
+}
+
+TForm::~TForm()
+{
+    OnDestroyed = nullptr; // the message loop may be gone already
+    if (handle() != nullptr)
+        DestroyWindow(handle());
+    // The menu entries unregister their commands: before the list of them goes.
+    deleteOwned();
+}
+
+void TForm::setCaption(std::string_view caption)
+{
+    SetWindowTextW(handle(), widen(caption).c_str());
+}
+
+void TForm::setIcon(std::string_view name)
+{
+    const std::wstring resource = widen(name);
+    const HINSTANCE program = GetModuleHandleW(nullptr);
+    bigIcon_.reset(static_cast<HICON>(LoadImageW(program, resource.c_str(), IMAGE_ICON,
+        GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0)));
+    smallIcon_.reset(static_cast<HICON>(LoadImageW(program, resource.c_str(), IMAGE_ICON,
+        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
+    SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+}
+
+void TForm::move(int left, int top)
+{
+    SetWindowPos(handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::setOuterSize(Size size)
+{
+    SetWindowPos(handle(), nullptr, 0, 0, size.width, size.height,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::setFormFont(const Font &font)
+{
+    designedFont_ = font;
+    UniqueFont made = makeFont(font);
+    for (Control *control : controls())
+        control->parentFontChanged(made.get());
+    font_ = std::move(made); // the old one only now, when no control draws with it
+}
+
+void TForm::setMenuBar(TMainMenu *menuBar)
+{
+    menuBar_ = menuBar;
+    SetMenu(handle(), menuBar != nullptr ? menuBar->handle() : nullptr);
+    if (menuBar != nullptr)
+        menuBar->attachTo(handle());
+}
+
+void TForm::scaleToScreen(int designTextHeight)
+{
+    const WindowDC screen(nullptr);
+    const LayoutScaling scaling(GetDeviceCaps(screen.get(), LOGPIXELSY), designTextHeight);
+    if (!scaling.applies())
+        return;
+    Font scaled = designedFont_;
+    scaled.pixelHeight = scaling.fontHeight(designedFont_.pixelHeight);
+    setFormFont(scaled);
+    const int height = textHeight(font_.get());
+    if (!scaling.controlsScale(height))
+        return;
+    for (Control *control : controls())
+        control->scale(scaling, height);
+}
+
+void TForm::close()
+{
+    SendMessageW(handle(), WM_CLOSE, 0, 0);
+}
+
+unsigned TForm::registerCommand(TMenuItem *item)
+{
+    commands_.push_back(item);
+    return firstCommand + static_cast<unsigned>(commands_.size()) - 1;
+}
+
+void TForm::unregisterCommand(unsigned id)
+{
+    if (id >= firstCommand && id - firstCommand < commands_.size())
+        commands_[id - firstCommand] = nullptr;
+}
+
+void TForm::controlGeometryChanged()
+{
+    updateScrollBars();
+}
+
+LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE:
+        updateScrollBars();
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam == 0)
+            scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_COMMAND:
+        command(wParam);
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        if (const LRESULT brush = SendMessageW(
+                reinterpret_cast<HWND>(lParam), reflectedMessageBase + message, wParam, lParam);
+            brush != 0)
+            return brush;
+        break;
+    case WM_SYSCOMMAND:
+        if (minimizeWithOwner(wParam))
+            return 0;
+        break;
+    case WM_DESTROY:
+        // The menu is ours to destroy, not the window's.
+        SetMenu(handle(), nullptr);
+        if (OnDestroyed)
+            OnDestroyed();
+        return 0;
+    default:
+        break;
+    }
+    return defaultHandling(message, wParam, lParam);
+}
+
+std::vector<Control *> TForm::controls() const
+{
+    std::vector<Control *> found;
+    for (TObject *object : owned())
+        if (auto *control = dynamic_cast<Control *>(object); control != nullptr)
+            found.push_back(control);
+    return found;
+}
+
+SIZE TForm::scrollRange() const
+{
+    SIZE range{};
+    for (const Control *control : controls()) {
+        if ((GetWindowLongPtrW(control->handle(), GWL_STYLE) & WS_VISIBLE) == 0)
+            continue;
+        const RECT place = control->bounds();
+        range.cx = std::max(range.cx, place.right + scrollPosition_.x);
+        range.cy = std::max(range.cy, place.bottom + scrollPosition_.y);
+    }
+    return range;
+}
+
+void TForm::updateScrollBars()
+{
+    // Showing one bar makes the client area smaller, which may call for the other: settled
+    // here at once, so the bars' own WM_SIZE has nothing left to do.
+    if (updatingScrollBars_ || handle() == nullptr)
+        return;
+    updatingScrollBars_ = true;
+    RECT client{};
+    GetClientRect(handle(), &client);
+    const auto style = GetWindowLongPtrW(handle(), GWL_STYLE);
+    const int fullWidth = client.right + ((style & WS_VSCROLL) != 0 ? scrollBarWidth() : 0);
+    const int fullHeight = client.bottom + ((style & WS_HSCROLL) != 0 ? scrollBarHeight() : 0);
+    const SIZE range = scrollRange();
+    bool horizontal = false;
+    bool vertical = false;
+    for (int round = 0; round < 3; ++round) {
+        horizontal = range.cx > fullWidth - (vertical ? scrollBarWidth() : 0);
+        vertical = range.cy > fullHeight - (horizontal ? scrollBarHeight() : 0);
+    }
+    const int pageWidth = std::max(0, fullWidth - (vertical ? scrollBarWidth() : 0));
+    const int pageHeight = std::max(0, fullHeight - (horizontal ? scrollBarHeight() : 0));
+    const POINT position{
+        horizontal ? std::clamp<int>(scrollPosition_.x, 0, range.cx - pageWidth) : 0,
+        vertical ? std::clamp<int>(scrollPosition_.y, 0, range.cy - pageHeight) : 0};
+
+    // A page as large as the range hides the bar.
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = range.cx - 1;
+    info.nPage = static_cast<UINT>(pageWidth);
+    info.nPos = position.x;
+    SetScrollInfo(handle(), SB_HORZ, &info, TRUE);
+    info.nMax = range.cy - 1;
+    info.nPage = static_cast<UINT>(pageHeight);
+    info.nPos = position.y;
+    SetScrollInfo(handle(), SB_VERT, &info, TRUE);
+    scrollBy(position.x - scrollPosition_.x, position.y - scrollPosition_.y);
+    updatingScrollBars_ = false;
+}
+
+void TForm::scrollBy(int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    scrollPosition_.x += dx;
+    scrollPosition_.y += dy;
+    ScrollWindowEx(handle(), -dx, -dy, nullptr, nullptr, nullptr, nullptr,
+        SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+}
+
+void TForm::scroll(int bar, WORD request)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(handle(), bar, &info);
+    const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+    const auto page = static_cast<int>(info.nPage);
+    int position = info.nPos;
+    switch (request) {
+    case SB_LINEUP:
+        position -= scrollLine;
+        break;
+    case SB_LINEDOWN:
+        position += scrollLine;
+        break;
+    case SB_PAGEUP:
+        position -= page;
+        break;
+    case SB_PAGEDOWN:
+        position += page;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = 0;
+        break;
+    case SB_BOTTOM:
+        position = last;
+        break;
+    default:
+        return;
+    }
+    position = std::clamp(position, 0, last);
+    if (position == info.nPos)
+        return;
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    SetScrollInfo(handle(), bar, &info, TRUE);
+    const int delta
+        = position - static_cast<int>(bar == SB_HORZ ? scrollPosition_.x : scrollPosition_.y);
+    if (bar == SB_HORZ)
+        scrollBy(delta, 0);
+    else
+        scrollBy(0, delta);
+}
+
+void TForm::command(WPARAM wParam)
+{
+    // Menus send 0 as the high word; accelerators 1, controls their notification.
+    if (HIWORD(wParam) != 0)
+        return;
+    const unsigned id = LOWORD(wParam);
+    if (id < firstCommand || id - firstCommand >= commands_.size())
+        return;
+    if (TMenuItem *item = commands_[id - firstCommand]; item != nullptr && item->OnClick)
+        item->OnClick(item);
+}
+
+bool TForm::minimizeWithOwner(WPARAM request)
+{
+    // The taskbar's entry is the application window's: minimising the form minimises that,
+    // which hides the windows it owns, and its restore brings them back.
+    if ((request & 0xFFF0) != SC_MINIMIZE)
+        return false;
+    const HWND owner = GetWindow(handle(), GW_OWNER);
+    if (owner == nullptr || IsWindowVisible(owner) == FALSE)
+        return false;
+    ShowWindow(owner, SW_MINIMIZE);
+    return true;
+}
+
+} // namespace toolkit

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "control.h"
+#include "handles.h"
+#include "window.h"
+
+#include "toolkit/font.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+class TMainMenu;
+class TMenuItem;
+
+/// A classic top-level form: a resizable window with a menu bar whose client area holds the
+/// controls at fixed places and scrolls them. The scroll range reaches the right-most and
+/// bottom-most edges of the visible controls, measured unscrolled; a bar shows while its range
+/// exceeds the client area, and both are worked out again on every change of size.
+///
+/// The C++ object outlives its window: closing the window destroys the window and ends the
+/// message loop, the object goes later (and its controls with it).
+class TForm : public Window, public ControlParent {
+public:
+    TForm();
+    ~TForm() override;
+    TForm(const TForm &) = delete;
+    TForm &operator=(const TForm &) = delete;
+    TForm(TForm &&) = delete;
+    TForm &operator=(TForm &&) = delete;
+
+    /// The title on the window's frame, as it stands ('&' is a plain character there).
+    void setCaption(std::string_view caption);
+    /// The window's own icon: the icon resource `name`.
+    void setIcon(std::string_view name);
+    /// The outer place, frame included.
+    void move(int left, int top);
+    /// The size of the whole window, frame, title bar and menu bar included.
+    void setOuterSize(Size size);
+    /// The font of the client area and of every control in it that has no font of its own.
+    void setFormFont(const Font &font);
+    void setMenuBar(TMainMenu *menuBar);
+    /// The parent for the form's controls: the client area, which scrolls them as one piece.
+    [[nodiscard]] Window *contents() { return this; }
+    /// Adapts a layout designed at 96 dpi to the screen's logical resolution (LayoutScaling);
+    /// the window's place and size stay as designed.
+    void scaleToScreen(int designTextHeight);
+    /// Closes the window as its close box does.
+    void close();
+
+    /// Called once the window is destroyed (the application ends its message loop there).
+    std::function<void()> OnDestroyed;
+
+    /// The current scroll position: how far the contents are moved left and up.
+    [[nodiscard]] POINT scrollPosition() const { return scrollPosition_; }
+
+    // ControlParent
+    [[nodiscard]] HFONT controlFont() const override { return font_.get(); }
+    void controlGeometryChanged() override;
+
+    /// The menu entry with command `id`, for WM_COMMAND; the entry registers itself.
+    unsigned registerCommand(TMenuItem *item);
+    void unregisterCommand(unsigned id);
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    [[nodiscard]] std::vector<Control *> controls() const;
+    [[nodiscard]] SIZE scrollRange() const;
+    void updateScrollBars();
+    void scrollBy(int dx, int dy);
+    void scroll(int bar, WORD request);
+    void command(WPARAM wParam);
+    bool minimizeWithOwner(WPARAM request);
+
+    UniqueFont font_;
+    Font designedFont_;
+    UniqueIcon bigIcon_;
+    UniqueIcon smallIcon_;
+    TMainMenu *menuBar_ = nullptr;
+    std::vector<TMenuItem *> commands_;
+    POINT scrollPosition_{};
+    bool updatingScrollBars_ = false;
+};
+
+/// A font as a layout names it, made for the screen: "MS Sans Serif", 11 pixels high.
+UniqueFont makeFont(const Font &font);
+/// The height of the text "0" in `font`: what a layout's scaling goes by.
+int textHeight(HFONT font);
+
+} // namespace toolkit

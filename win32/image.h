@@ -1,0 +1,38 @@
+#pragma once
+
+#include "accessible.h"
+#include "control.h"
+#include "handles.h"
+
+#include <memory>
+#include <string_view>
+
+namespace toolkit {
+
+/// Shows one picture at its own size: loading a picture resizes the control to fit it. A system
+/// static control showing a bitmap, which a screen reader reads as a graphic.
+class TImage : public Control, private AccessibleFacts {
+public:
+    explicit TImage(Window *parent);
+    ~TImage() override;
+    TImage(const TImage &) = delete;
+    TImage &operator=(const TImage &) = delete;
+    TImage(TImage &&) = delete;
+    TImage &operator=(TImage &&) = delete;
+
+    /// Loads the program's picture resource `name` (RCDATA) and takes its size. Returns false,
+    /// leaving the control empty, when it cannot be read or decoded.
+    bool loadResource(std::string_view name);
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    [[nodiscard]] long accessibleRole() const override;
+    [[nodiscard]] std::optional<std::wstring> accessibleName() const override;
+
+    UniqueBitmap picture_;
+    std::unique_ptr<ControlAccessible> accessible_;
+};
+
+} // namespace toolkit

@@ -1,0 +1,106 @@
+#include "label.h"
+
+#include "form.h"
+#include "text.h"
+
+namespace toolkit {
+
+TLabel::TLabel(Window *parent) : Control(parent)
+{
+    color_ = GetSysColor(COLOR_WINDOWTEXT);
+    if (createAs(L"Static", SS_LEFT | SS_NOPREFIX, SIZE{}))
+        accessible_
+            = std::make_unique<ControlAccessible>(handle(), static_cast<AccessibleFacts &>(*this));
+}
+
+TLabel::~TLabel()
+{
+    accessible_.reset();
+    // The window goes before its font (Window's destructor would be too late for ownFont_).
+    if (handle() != nullptr)
+        DestroyWindow(handle());
+}
+
+void TLabel::setFont(const Font &font)
+{
+    designedFont_ = font;
+    UniqueFont made = makeFont(font);
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), TRUE);
+    ownFont_ = std::move(made);
+    fitText();
+}
+
+void TLabel::setFontColor(TColor color)
+{
+    color_ = color;
+    InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void TLabel::setCaption(std::string_view caption)
+{
+    SetWindowTextW(handle(), widen(caption).c_str());
+    fitText();
+}
+
+void TLabel::parentFontChanged(HFONT font)
+{
+    if (ownFont_)
+        return;
+    Control::parentFontChanged(font);
+    fitText();
+}
+
+void TLabel::scale(const LayoutScaling &scaling, int textHeight)
+{
+    Control::scale(scaling, textHeight);
+    if (!ownFont_)
+        return;
+    Font scaled = designedFont_;
+    scaled.pixelHeight = scaling.byTextHeight(designedFont_.pixelHeight, textHeight);
+    setFont(scaled);
+}
+
+LRESULT TLabel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case reflectedMessageBase + WM_CTLCOLORSTATIC: {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, color_);
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_GETOBJECT:
+        if (accessible_)
+            if (const LRESULT answer = accessible_->answer(wParam, lParam); answer != 0)
+                return answer;
+        break;
+    default:
+        break;
+    }
+    return defaultHandling(message, wParam, lParam);
+}
+
+void TLabel::fitText()
+{
+    const std::wstring text = windowText(handle());
+    const WindowDC dc(handle());
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(handle(), WM_GETFONT, 0, 0));
+    const Selection selected(dc.get(), font != nullptr ? font : GetStockObject(SYSTEM_FONT));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    if (text.empty())
+        extent.cx = 0;
+    resize(extent.cx, extent.cy);
+}
+
+long TLabel::accessibleRole() const
+{
+    return ROLE_SYSTEM_STATICTEXT;
+}
+
+std::optional<std::wstring> TLabel::accessibleName() const
+{
+    return windowText(handle());
+}
+
+} // namespace toolkit

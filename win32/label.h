@@ -1,0 +1,50 @@
+#pragma once
+
+#include "accessible.h"
+#include "colors.h"
+#include "control.h"
+#include "handles.h"
+
+#include "toolkit/font.h"
+
+#include <memory>
+#include <string_view>
+
+namespace toolkit {
+
+/// A line of plain text ('&' shown as it is) that keeps itself exactly as large as its text in
+/// its font, drawn in its own colour on the form's face. A system static control, which a
+/// screen reader reads as static text.
+class TLabel : public Control, private AccessibleFacts {
+public:
+    explicit TLabel(Window *parent);
+    ~TLabel() override;
+    TLabel(const TLabel &) = delete;
+    TLabel &operator=(const TLabel &) = delete;
+    TLabel(TLabel &&) = delete;
+    TLabel &operator=(TLabel &&) = delete;
+
+    /// A font of the label's own, in place of the form's.
+    void setFont(const Font &font);
+    void setFontColor(TColor color);
+    void setCaption(std::string_view caption);
+
+    void parentFontChanged(HFONT font) override;
+    void scale(const LayoutScaling &scaling, int textHeight) override;
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void fitText();
+
+    [[nodiscard]] long accessibleRole() const override;
+    [[nodiscard]] std::optional<std::wstring> accessibleName() const override;
+
+    Font designedFont_;
+    UniqueFont ownFont_;
+    TColor color_ = RGB(0, 0, 0);
+    std::unique_ptr<ControlAccessible> accessible_;
+};
+
+} // namespace toolkit

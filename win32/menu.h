@@ -1,0 +1,72 @@
+#pragma once
+
+#include "object.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+class TForm;
+
+/// Menu captions with mnemonics by the shared rule (toolkit::autoMnemonics), letters, digits
+/// and case read as the Win32 API reads them.
+std::vector<std::wstring> autoMnemonics(const std::vector<std::wstring> &captions);
+
+/// One menu entry, owned by its form. Its caption carries no mnemonic marker: the menu it is
+/// in assigns mnemonics to all entries. An entry with entries of its own opens a submenu.
+class TMenuItem : public TObject {
+public:
+    TMenuItem(std::string_view caption, TForm *owner);
+    ~TMenuItem() override;
+    TMenuItem(const TMenuItem &) = delete;
+    TMenuItem &operator=(const TMenuItem &) = delete;
+    TMenuItem(TMenuItem &&) = delete;
+    TMenuItem &operator=(TMenuItem &&) = delete;
+
+    /// Called with the entry when it is chosen.
+    std::function<void(TObject *Sender)> OnClick;
+
+    [[nodiscard]] const std::wstring &caption() const { return caption_; }
+    /// Appends `item` to this entry's submenu.
+    void add(TMenuItem *item);
+
+    /// What a menu appends for this entry: a submenu or a command.
+    void appendTo(HMENU menu);
+
+private:
+    TForm *form_;
+    unsigned command_;
+    std::wstring caption_;
+    HMENU submenu_ = nullptr;
+    bool submenuAppended_ = false; // then the menu it is in destroys it
+    std::vector<TMenuItem *> items_;
+};
+
+/// The window's menu bar, with mnemonics assigned as entries are added.
+class TMainMenu : public TObject {
+public:
+    explicit TMainMenu(TForm *owner);
+    ~TMainMenu() override;
+    TMainMenu(const TMainMenu &) = delete;
+    TMainMenu &operator=(const TMainMenu &) = delete;
+    TMainMenu(TMainMenu &&) = delete;
+    TMainMenu &operator=(TMainMenu &&) = delete;
+
+    void add(TMenuItem *item);
+
+    [[nodiscard]] HMENU handle() const { return menu_; }
+    /// The window that shows this menu bar: redrawn when an entry changes.
+    void attachTo(HWND window) { window_ = window; }
+
+private:
+    HMENU menu_;
+    HWND window_ = nullptr;
+    std::vector<TMenuItem *> items_;
+};
+
+} // namespace toolkit

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "accessible.h"
+#include "control.h"
+#include "object.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+/// A small push button for the mouse only: raised face, drawn pressed in while the left button
+/// is held over it, clicked on release over it. It never takes the keyboard focus, so the
+/// window's keys stay with the menu. The second press of a double click is a click of its own.
+///
+/// The window is a system button, so that the platform knows it for one, but every message
+/// that draws it or reads the mouse and keys is handled here. To a screen reader it is a push
+/// button named by its caption (none when empty), pressed by its default action.
+class TSpeedButton : public Control, private AccessibleFacts {
+public:
+    static constexpr int defaultWidth = 23;
+    static constexpr int defaultHeight = 22;
+
+    explicit TSpeedButton(Window *parent);
+    ~TSpeedButton() override;
+    TSpeedButton(const TSpeedButton &) = delete;
+    TSpeedButton &operator=(const TSpeedButton &) = delete;
+    TSpeedButton(TSpeedButton &&) = delete;
+    TSpeedButton &operator=(TSpeedButton &&) = delete;
+
+    /// A number of the owner's choosing, carried with the button.
+    int Tag = 0;
+    /// Called with the button on every click.
+    std::function<void(TObject *Sender)> OnClick;
+
+    /// The caption, in UTF-8.
+    [[nodiscard]] std::string caption() const;
+    void setCaption(std::string_view caption);
+
+    /// Whether it is drawn pressed in now.
+    [[nodiscard]] bool isDown() const { return down_; }
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void paint();
+    void press();
+    void track(LPARAM point);
+    void release(LPARAM point);
+    void cancelPress();
+    void setDown(bool down);
+    void click();
+
+    [[nodiscard]] long accessibleRole() const override;
+    [[nodiscard]] std::optional<std::wstring> accessibleName() const override;
+    [[nodiscard]] std::optional<std::wstring> defaultAction() const override;
+    void doDefaultAction() override;
+
+    HFONT font_ = nullptr; // the parent's: not ours to delete
+    bool tracking_ = false;
+    bool down_ = false;
+    std::unique_ptr<ControlAccessible> accessible_;
+};
+
+} // namespace toolkit
