@@ -48,13 +48,19 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     if [ ! -f "$WINEPREFIX/.pelmaro-ready" ]; then
         rm -rf "$WINEPREFIX"
         wine wineboot --init >/dev/null 2>&1
-        wineserver -w
-        # Wine 8 does not find its own fonts in a new prefix: captions would draw as boxes.
-        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-        cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
         # Windows' own frames drawn by Wine: the X window is then the Win32 window rectangle.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
         wineserver -w
+        # Wine 8 does not find its own fonts in a new prefix: captions would draw as boxes,
+        # and the caption's buttons (Marlett) as letters. Copied once the prefix's own setup
+        # has ended, which was once seen to leave the folder empty after an earlier copy.
+        fonts=$WINEPREFIX/drive_c/windows/Fonts
+        mkdir -p "$fonts"
+        cp /usr/share/wine/fonts/*.ttf "$fonts/"
+        if [ ! -f "$fonts/marlett.ttf" ]; then
+            echo "$0: the fonts did not stay in $fonts" >&2
+            exit 1
+        fi
         touch "$WINEPREFIX/.pelmaro-ready"
     fi
 ) 9>"$WINEPREFIX.lock"
