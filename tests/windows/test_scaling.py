@@ -1,0 +1,68 @@
+"""The layout at a higher logical resolution: the window and its tiles keep their pixels, while
+the picture and the label, placed by the text's height, move outward and the label's text
+grows."""
+
+import unittest
+
+from winplay import OPENED, STARTUP, TILE, Game, Session, rect_of, x_windows_named
+
+# The logical resolution as Windows keeps it for a user, which Wine reads from the same place.
+DESKTOP = r"HKCU\Control Panel\Desktop"
+
+
+def opened_at(dpi):
+    """A reading of the game started at logical resolution `dpi`, as it opens and then in a
+    window big enough for all its contents, and the X window it shows in."""
+    registry = () if dpi == 96 else ((DESKTOP, "LogPixels", "REG_DWORD", dpi),)
+    with Session(registry) as session, Game(session) as game:
+        opened = game.read()
+        shown = x_windows_named(session, opened.main["text"])
+        return opened, game.enlarge(), shown
+
+
+def contents_place(reading, child):
+    client = reading.view()
+    place = rect_of(child["rect"])
+    return place.translated(-client.x, -client.y)
+
+
+class ScalingTest(unittest.TestCase):
+    def test_pictures_and_text_scale_with_the_resolution_but_not_the_window_or_tiles(self):
+        places = {}
+        for dpi in (96, 120, 144):
+            with self.subTest(dpi=dpi):
+                opened, enlarged, shown = opened_at(dpi)
+                self.assertEqual(opened.metrics["dpi"], dpi, "the resolution Wine took")
+                self.assertEqual(rect_of(opened.main["rect"]), OPENED)
+                # Unstretched: the X server shows the window at its own size.
+                self.assertEqual(shown, [OPENED], "the X window")
+                self.assertEqual(enlarged.board(), STARTUP)
+                for tile in enlarged.tiles():
+                    self.assertEqual(rect_of(tile["rect"]).width, TILE[0])
+                    self.assertEqual(rect_of(tile["rect"]).height, TILE[1])
+                children = enlarged.main["children"]
+                labels = [c for c in children if c["text"] == "www.example.com"]
+                pictures = [c for c in children if rect_of(c["rect"]).width == 92
+                            and rect_of(c["rect"]).height == 60]
+                self.assertEqual((len(labels), len(pictures)), (1, 1), "the label, the picture")
+                label, picture = labels[0], pictures[0]
+                places[dpi] = (contents_place(enlarged, label),
+                               contents_place(enlarged, picture))
+        self.assertEqual(len(places), 3, "a resolution failed above")
+        label96, picture96 = places[96]
+        self.assertEqual((label96.x, label96.y), (128, 88))
+        self.assertEqual((picture96.x, picture96.y), (128, 24))
+        for lower, higher in ((96, 120), (120, 144)):
+            with self.subTest(lower=lower, higher=higher):
+                (label, picture), (label2, picture2) = places[lower], places[higher]
+                self.assertGreater(label2.x, label.x, "the label's left")
+                self.assertGreater(label2.y, label.y, "the label's top")
+                self.assertGreater(label2.height, label.height, "the label's text height")
+                self.assertGreater(label2.width, label.width, "the label's text width")
+                self.assertGreater(picture2.x, picture.x, "the picture's left")
+                self.assertGreater(picture2.y, picture.y, "the picture's top")
+                self.assertEqual((picture2.width, picture2.height), (92, 60), "the picture")
+
+
+if __name__ == "__main__":
+    unittest.main()
