@@ -50,13 +50,12 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
     layout_->setSpacing(0);
     layout_->addWidget(scrollArea_);
     updateScrollRange();
-    placeByFrame(*this, [this](const QMargins &frame, const PixelScale &scale) {
+    keepFrameAt(*this, [this] {
         // Where the form was moved to before it was shown is where its frame goes; once
         // shown, Qt's idea of that place follows wherever the window manager put the frame.
         if (!outerPlace_)
             outerPlace_ = pos();
-        const QSize outer = outerSize_.isValid() ? outerSize_ : size();
-        return clientInside(QRect(*outerPlace_, outer), frame, scale);
+        return QRect(*outerPlace_, outerSize_.isValid() ? outerSize_ : size());
     });
 }
 

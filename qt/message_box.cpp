@@ -36,9 +36,7 @@ public:
         adjustSize();
         const QScreen *where = owner ? owner->screen() : QApplication::primaryScreen();
         const QRect area = where ? where->geometry() : QRect();
-        placeByFrame(*this, [this, area](const QMargins &frame, const PixelScale &scale) {
-            return clientCentred(area, size(), frame, scale);
-        });
+        keepFrameCentredIn(*this, area);
     }
 };
 

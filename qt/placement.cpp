@@ -1,6 +1,7 @@
 #include "placement.h"
 
-#include "window_system.h"
+#include "placement_rule.h"
+#include "window_frames.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -27,7 +28,7 @@ FrameEstimates &estimates()
 
 /// Places one window by PlacementRule, telling the rule what the window system reports. A
 /// child of the window, so it goes with it.
-class FramedPlacement : public QObject, public WindowFrames::Watcher {
+class FramedPlacement : public QObject {
 public:
     FramedPlacement(QWidget &window, Placement placement)
         : QObject(&window), window_(window), placement_(std::move(placement))
@@ -49,7 +50,16 @@ public:
 
     ~FramedPlacement() override { stopWatching(); }
 
-    void framing(PlacementRule::Framing step) override
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Show && !rule_)
+            shown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void framing(PlacementRule::Framing step)
     {
         if (!rule_ || !watching_)
             return;
@@ -65,15 +75,6 @@ public:
             overdue_.start();
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == &window_ && event->type() == QEvent::Show && !rule_)
-            shown();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
     [[nodiscard]] bool isDialog() const { return window_.windowType() == Qt::Dialog; }
 
     [[nodiscard]] PixelScale scale() const
@@ -94,34 +95,34 @@ private:
             const auto frame = handle
                 ? frames.frameOf(*handle, PlacementRule::FrameSource::WindowTree)
                 : std::nullopt;
-            window_.resize(rule_->shown(frame.value_or(QMargins())).geometry.size());
+            window_.resize(rule_->shown(frame.value_or(QMargins())).size());
             return;
         }
         // What the window manager said it will give, where it was asked and has answered.
         const std::optional<QMargins> told = handle
             ? frames.frameOf(*handle, PlacementRule::FrameSource::Announcement)
             : std::nullopt;
-        const PlacementRule::Request request = rule_->shown(estimates().estimate(isDialog(), told));
+        const QRect request = rule_->shown(estimates().estimate(isDialog(), told));
         // The rule asks for the frame's corner to go to a place. Qt asks for a widget's place as
         // its frame's only until it has made the native window (to ask for the frame, say): the
         // native window is asked, and the widget told the same place, or Qt would ask for it
         // again as the client area's when it shows the window.
         if (!handle) {
-            window_.move(request.geometry.topLeft());
-            window_.resize(request.geometry.size());
+            window_.move(request.topLeft());
+            window_.resize(request.size());
             return;
         }
-        window_.setGeometry(request.geometry);
+        window_.setGeometry(request);
         // The native window was made before the widget had its size, and a hidden widget's
         // size reaches it only when shown: the frame's place goes with the size asked for.
-        handle->resize(request.geometry.size());
-        handle->setFramePosition(request.geometry.topLeft());
+        handle->resize(request.size());
+        handle->setFramePosition(request.topLeft());
         // A platform that knows the frame already (Qt's offscreen one) puts the client area
         // inside it at once: the widget follows.
         window_.setGeometry(handle->geometry());
         handle_ = handle;
         watching_ = true;
-        frames.watch(*handle, *this);
+        frames.watch(*handle, [this](PlacementRule::Framing step) { framing(step); });
     }
 
     void act()
@@ -144,8 +145,8 @@ private:
     void stopWatching()
     {
         overdue_.stop();
-        if (watching_)
-            windowFrames().unwatch(*this);
+        if (watching_ && handle_)
+            windowFrames().unwatch(*handle_);
         watching_ = false;
     }
 
@@ -161,9 +162,19 @@ private:
 
 } // namespace
 
-void placeByFrame(QWidget &window, Placement placement)
+void keepFrameAt(QWidget &window, std::function<QRect()> outer)
 {
-    new FramedPlacement(window, std::move(placement));
+    new FramedPlacement(
+        window, [outer = std::move(outer)](const QMargins &frame, const PixelScale &scale) {
+            return clientInside(outer(), frame, scale);
+        });
+}
+
+void keepFrameCentredIn(QWidget &window, const QRect &area)
+{
+    new FramedPlacement(window, [&window, area](const QMargins &frame, const PixelScale &scale) {
+        return clientCentred(area, window.size(), frame, scale);
+    });
 }
 
 } // namespace toolkit

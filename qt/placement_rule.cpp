@@ -49,7 +49,7 @@ PlacementRule::PlacementRule(Placement placement, PixelScale scale, bool announc
     : placement_(std::move(placement)), scale_(scale), announces_(announces)
 { }
 
-PlacementRule::Request PlacementRule::shown(const std::optional<QMargins> &estimate)
+QRect PlacementRule::shown(const std::optional<QMargins> &estimate)
 {
     // Asked for by the frame's corner, where the estimate puts it: a window manager places a
     // window it maps by its frame's corner as the desktop conventions say by default, and
@@ -58,15 +58,14 @@ PlacementRule::Request PlacementRule::shown(const std::optional<QMargins> &estim
     // puts it right but tells the window where it was on the way there).
     const QMargins frame = estimate.value_or(QMargins());
     const QRect client = placement_(frame, scale_);
-    put_ = Request{
-        scale_.toWindow(QRect(client.topLeft() - QPoint(frame.left(), frame.top()), client.size())),
-        true};
+    put_ = scale_.toWindow(
+        QRect(client.topLeft() - QPoint(frame.left(), frame.top()), client.size()));
     return *put_;
 }
 
 bool PlacementRule::stillWherePut(const QMargins &frame, const QRect &current) const
 {
-    const QRect asked = scale_.toScreen(put_->geometry);
+    const QRect asked = scale_.toScreen(*put_);
     // Until the window is framed it is where it was asked to be. Framed, a frame's corner asked
     // for puts the client area inside the frame. A client area asked for is put there by most
     // window managers; some put the frame's corner there when they map the window (tiling ones
@@ -113,7 +112,7 @@ std::optional<QRect> PlacementRule::frameKnown(const QMargins &frame, const QRec
         return std::nullopt;
     }
     const QRect target = scale_.toWindow(placement_(frame, scale_));
-    put_ = Request{target, false};
+    put_ = target;
     if (target == current)
         return std::nullopt;
     return target;

@@ -21,7 +21,6 @@ class PixelScale {
 public:
     explicit PixelScale(qreal ratio = 1.0, QPoint origin = {}) : ratio_(ratio), origin_(origin) { }
 
-    [[nodiscard]] qreal ratio() const { return ratio_; }
     /// `window`, a rectangle in the window's pixels, in the screen's.
     [[nodiscard]] QRect toScreen(const QRect &window) const { return scaled(window, ratio_); }
     /// `screen`, a rectangle in the screen's pixels, in the window's.
@@ -66,16 +65,12 @@ private:
     std::optional<QMargins> dialog_;
 };
 
-/// The rule by which one top-level window is placed by its frame, as plain code: the window
-/// system's side (asking what the frame is, moving the window) is the caller's.
-///
-/// A window's frame is the window manager's, and known only once the window manager has framed
-/// the window. So the window is placed when first shown by the best estimate of its frame, and
-/// placed again once the frame is known, if the estimate was off. The frame is known when the
-/// window manager announces it (_NET_FRAME_EXTENTS); where it announces none, from the window
-/// it framed the window in, once the window is mapped; where it announces frames but not this
-/// one within `announcementWait` of the mapping, from that window all the same. A later
-/// announcement (a changed frame) places the window again.
+/// The rule by which one top-level window is placed by its frame (the steps placement.h tells),
+/// as plain code: the window system's side (asking what the frame is, moving the window) is
+/// the caller's. The frame counts from the announcement (_NET_FRAME_EXTENTS) where the window
+/// manager announces frames; where it announces none, or not this one within
+/// `announcementWait` of the mapping, from the window tree. A later announcement (a changed
+/// frame) places the window again.
 ///
 /// The window is placed again only while it is still where the program put it, as the window
 /// manager takes a place asked for: a move or a resize by anyone else (the player, a window
@@ -86,15 +81,6 @@ class PlacementRule {
 public:
     /// How long a window manager that announces frames is given to announce a window's.
     static constexpr std::chrono::milliseconds announcementWait{2000};
-
-    /// What to ask of the window system: a geometry in the window's pixels. `frameCorner` when
-    /// its top-left corner is where the frame's top-left corner goes (the frame being unknown),
-    /// else where the client area's goes.
-    struct Request {
-        QRect geometry;
-        bool frameCorner = false;
-        friend bool operator==(const Request &, const Request &) = default;
-    };
 
     /// Where the frame to go by is read from, at a step of the window's framing.
     enum class FrameSource { None, Announcement, WindowTree };
@@ -111,10 +97,10 @@ public:
     /// `announces`: whether the window manager announces the frames it draws.
     PlacementRule(Placement placement, PixelScale scale, bool announces);
 
-    /// Where the window goes when first shown, by `estimate`: always by its frame's corner,
-    /// where the frame goes by the estimate, with the client area as large as the estimate
-    /// leaves it (with no estimate, the whole size) until the frame is known.
-    [[nodiscard]] Request shown(const std::optional<QMargins> &estimate);
+    /// Where the window goes when first shown, by `estimate`, in the window's pixels: the
+    /// geometry's top-left corner is where the frame's top-left corner goes, and its size is the
+    /// client area's as the estimate leaves it (with no estimate, the whole size).
+    [[nodiscard]] QRect shown(const std::optional<QMargins> &estimate);
 
     /// The window system reports `step`: which frame counts now, the announced one, the one
     /// read off the window tree, or none yet. A mapped window's frame is awaited from the
@@ -138,8 +124,8 @@ public:
 
 private:
     /// Whether the window is at `current` because the window manager put it where the program
-    /// last asked: the client area there, or, where a frame's corner was asked for or the
-    /// manager puts frames so, the frame's corner there.
+    /// last asked: the client area there, or the frame's corner there (asked so when first
+    /// shown, and put so by managers that map a window by its frame's corner).
     [[nodiscard]] bool stillWherePut(const QMargins &frame, const QRect &current) const;
 
     Placement placement_;
@@ -147,7 +133,8 @@ private:
     bool announces_;
     bool announced_ = false;
     bool mapped_ = false;
-    std::optional<Request> put_;
+    /// The geometry last asked for, in the window's pixels.
+    std::optional<QRect> put_;
     bool released_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QMargins>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -12,20 +13,11 @@ class QWindow;
 namespace toolkit {
 
 /// What the window system tells of the frames that the window manager draws around top-level
-/// windows (the application's answer: windowFrames()).
+/// windows, for the placement (placement.h) to go by.
 class WindowFrames {
 public:
     /// Told of the steps of a watched window's framing.
-    class Watcher {
-    public:
-        virtual void framing(PlacementRule::Framing step) = 0;
-
-    protected:
-        Watcher() = default;
-        ~Watcher() = default;
-        Watcher(const Watcher &) = default;
-        Watcher &operator=(const Watcher &) = default;
-    };
+    using FramingSteps = std::function<void(PlacementRule::Framing step)>;
 
     WindowFrames() = default;
     virtual ~WindowFrames() = default;
@@ -35,15 +27,20 @@ public:
     /// Whether the window manager announces the frames it draws.
     [[nodiscard]] virtual bool announcesFrames() const = 0;
     /// Asks the window manager, where it takes such a request, to announce the frame it will
-    /// give `window` before the window is shown, so that the window can be placed by it from
-    /// the start. Makes the window's native window, if it has none yet.
+    /// give `window` before the window is shown. Makes the window's native window, if it has
+    /// none yet.
     virtual void requestFrame(QWidget &window) = 0;
     /// `window`'s frame from `source`, in the screen's pixels; none where `source` tells none.
     [[nodiscard]] virtual std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const = 0;
-    /// Tells `watcher` of `window`'s framing until unwatch(watcher).
-    virtual void watch(QWindow &window, Watcher &watcher) = 0;
-    virtual void unwatch(Watcher &watcher) = 0;
+    /// Tells `steps` of `window`'s framing until unwatch(window) or the window's end.
+    virtual void watch(QWindow &window, FramingSteps steps) = 0;
+    virtual void unwatch(QWindow &window) = 0;
 };
+
+/// The frames of the window system the application runs on. Where it runs on X11 (and is
+/// built with the X11 adapter), the X server is asked itself; elsewhere Qt's own frame margins
+/// serve, known once a window is shown.
+WindowFrames &windowFrames();
 
 } // namespace toolkit

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace toolkit {
 
@@ -224,14 +225,17 @@ std::optional<QMargins> X11Desktop::frameOf(
     return std::nullopt;
 }
 
-void X11Desktop::watch(QWindow &window, Watcher &watcher)
+void X11Desktop::watch(QWindow &window, FramingSteps steps)
 {
-    watched_[static_cast<xcb_window_t>(window.winId())] = &watcher;
+    watched_[static_cast<xcb_window_t>(window.winId())] = Watched{&window, std::move(steps)};
+    // The X server may give a window's number to another once the window is gone.
+    connect(&window, &QObject::destroyed, this, [this, &window] { unwatch(window); });
 }
 
-void X11Desktop::unwatch(Watcher &watcher)
+void X11Desktop::unwatch(QWindow &window)
 {
-    std::erase_if(watched_, [&watcher](const auto &entry) { return entry.second == &watcher; });
+    std::erase_if(
+        watched_, [&window](const auto &entry) { return entry.second.window == &window; });
 }
 
 QByteArray X11Desktop::settings() const
@@ -255,9 +259,8 @@ void X11Desktop::correctPlace(xcb_configure_notify_event_t &notice) const
     // desktop conventions have it tell so whenever it moves the frame); icewm, framing a
     // window, tells where it puts the frame first, then moves the frame by its title bar's
     // height and tells nothing. So the place is the X server's, as Qt reads it for the X
-    // server's own notices.
-    if (notice.event != notice.window)
-        return;
+    // server's own notices. Each costs a round trip to the X server: it is asked only while
+    // the placement goes by where Qt says the window is, which is while it watches the window.
     const auto place = answer(xcb_translate_coordinates_reply,
         xcb_translate_coordinates(connection_, notice.window, root_, 0, 0));
     if (place && place->same_screen) {
@@ -266,41 +269,41 @@ void X11Desktop::correctPlace(xcb_configure_notify_event_t &notice) const
     }
 }
 
+void X11Desktop::report(xcb_window_t window, PlacementRule::Framing step) const
+{
+    if (const auto found = watched_.find(window); found != watched_.end())
+        found->second.steps(step);
+}
+
 bool X11Desktop::nativeEventFilter(const QByteArray &eventType, void *message, qintptr * /*result*/)
 {
-    if (eventType != "xcb_generic_event_t")
+    if (eventType != "xcb_generic_event_t" || watched_.empty())
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     constexpr std::uint8_t sentByAnotherClient = 0x80;
-    if ((event->response_type & ~sentByAnotherClient) == XCB_CONFIGURE_NOTIFY) {
-        if ((event->response_type & sentByAnotherClient) != 0)
-            correctPlace(*static_cast<xcb_configure_notify_event_t *>(message));
-        return false;
-    }
-    if (watched_.empty())
-        return false;
-    xcb_window_t window = XCB_WINDOW_NONE;
-    PlacementRule::Framing step{};
     switch (event->response_type & ~sentByAnotherClient) {
-    case XCB_MAP_NOTIFY: {
-        const auto *mapped = static_cast<const xcb_map_notify_event_t *>(message);
-        window = mapped->window;
-        step = PlacementRule::Framing::Mapped;
+    case XCB_CONFIGURE_NOTIFY: {
+        auto *notice = static_cast<xcb_configure_notify_event_t *>(message);
+        // The window manager's own notices, of a watched window's place on the screen; the X
+        // server's Qt reads right.
+        if ((event->response_type & sentByAnotherClient) != 0 && notice->event == notice->window
+            && watched_.contains(notice->window))
+            correctPlace(*notice);
         break;
     }
+    case XCB_MAP_NOTIFY:
+        report(static_cast<const xcb_map_notify_event_t *>(message)->window,
+            PlacementRule::Framing::Mapped);
+        break;
     case XCB_PROPERTY_NOTIFY: {
         const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
-        if (change->atom != atom(Atom::FrameExtents) || change->state != XCB_PROPERTY_NEW_VALUE)
-            return false;
-        window = change->window;
-        step = PlacementRule::Framing::Announced;
+        if (change->atom == atom(Atom::FrameExtents) && change->state == XCB_PROPERTY_NEW_VALUE)
+            report(change->window, PlacementRule::Framing::Announced);
         break;
     }
     default:
-        return false;
+        break;
     }
-    if (const auto found = watched_.find(window); found != watched_.end())
-        found->second->framing(step);
     return false;
 }
 

@@ -20,7 +20,8 @@ namespace toolkit {
 /// The X server's side of the desktop, asked directly: whether the window manager announces
 /// its frames (_NET_FRAME_EXTENTS), the frame of each window as announced or as the window tree
 /// shows it, the window manager's name, and the settings the desktop publishes (XSETTINGS).
-/// Reports each watched window's mapping and announced frames from the event stream.
+/// Reports each watched window's mapping and announced frames from the event stream, and
+/// keeps Qt's idea of where a watched window is the X server's (correctPlace).
 class X11Desktop : public QObject, public WindowFrames, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -38,8 +39,8 @@ public:
     void requestFrame(QWidget &window) override;
     [[nodiscard]] std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const override;
-    void watch(QWindow &window, Watcher &watcher) override;
-    void unwatch(Watcher &watcher) override;
+    void watch(QWindow &window, FramingSteps steps) override;
+    void unwatch(QWindow &window) override;
 
     [[nodiscard]] QString windowManagerName() const;
     /// The XSETTINGS data of the screen (the _XSETTINGS_SETTINGS property of the settings
@@ -99,11 +100,17 @@ private:
     [[nodiscard]] std::optional<QMargins> drawnFrame(xcb_window_t window) const;
     /// Sets the place in a window manager's notice of where a window is to the X server's.
     void correctPlace(xcb_configure_notify_event_t &notice) const;
+    /// Tells the watcher of `window`, if any, of `step`.
+    void report(xcb_window_t window, PlacementRule::Framing step) const;
 
     xcb_connection_t *connection_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     std::array<xcb_atom_t, atomCount> atoms_{};
-    std::unordered_map<xcb_window_t, Watcher *> watched_;
+    struct Watched {
+        QWindow *window = nullptr;
+        FramingSteps steps;
+    };
+    std::unordered_map<xcb_window_t, Watched> watched_;
 };
 
 } // namespace toolkit

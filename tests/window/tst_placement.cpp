@@ -100,8 +100,8 @@ Played play(const Desktop &start, bool announces, const std::optional<QMargins> 
     Played played{start};
     Desktop &desktop = played.desktop;
     PlacementRule rule(placement, desktop.scale, announces);
-    const PlacementRule::Request first = rule.shown(estimate);
-    desktop.put(first.geometry, first.frameCorner);
+    // First shown, the window is asked for by its frame's corner; later, by its client area.
+    desktop.put(rule.shown(estimate), true);
     const auto step = [&](Framing framing) {
         const Source source = rule.framing(framing);
         if (source == Source::None)
