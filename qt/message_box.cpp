@@ -32,6 +32,12 @@ public:
         setDefaultButton(QMessageBox::Ok);
         setEscapeButton(QMessageBox::Ok);
         setWindowModality(Qt::ApplicationModal);
+        // Named by its title, as a screen reader announces a dialog, whatever state the window
+        // manager gives it: Qt names a window it holds minimized by its icon text instead, and a
+        // message box with no name by its message. A window manager may hold a new window
+        // minimized (iconic) for a moment while it maps it; the name Qt is asked for first
+        // is the one a screen reader speaks.
+        setAccessibleName(windowTitle());
         // Sized to its text now, so that it can be placed before the window system sees it.
         adjustSize();
         const QScreen *where = owner ? owner->screen() : QApplication::primaryScreen();

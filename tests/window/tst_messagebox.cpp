@@ -1,13 +1,38 @@
-#include "message_box_helper.h"
 #include "application.h"
 #include "message_box.h"
+#include "message_box_helper.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+/// Hands every widget to `shown` as Qt shows it (its Show event), for as long as it lives.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(std::function<void(QWidget &)> shown) : shown_(std::move(shown))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            shown_(*static_cast<QWidget *>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QWidget &)> shown_;
+};
+
+} // namespace
 
 class TestMessageBox : public QObject {
     Q_OBJECT
@@ -42,6 +67,43 @@ private slots:
         toolkit::showMessage(QStringLiteral("BRAVO Majstore!!!"), &owner);
         QCOMPARE(watcher.seen(), 1);
         QCOMPARE(watcher.leftOpen(), 0);
+    }
+
+    /// A screen reader announces a dialog as it appears, by its accessible name: the box's is
+    /// its title from the moment it is shown, whatever state the window manager holds it in
+    /// (a manager may keep a window it maps iconic for a moment).
+    void isNamedByItsTitleInEveryState_data()
+    {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("as shown") << Qt::WindowNoState;
+        QTest::newRow("minimized") << Qt::WindowMinimized;
+        QTest::newRow("maximized") << Qt::WindowMaximized;
+    }
+
+    void isNamedByItsTitleInEveryState()
+    {
+        QFETCH(Qt::WindowState, state);
+        const auto name = [](QWidget &box) {
+            return QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Name);
+        };
+        // The name as the box is first shown, before anything else can be asked of it.
+        QString whenShown;
+        ShowWatcher shows([&](QWidget &shown) {
+            if (qobject_cast<QMessageBox *>(&shown))
+                whenShown = name(shown);
+        });
+        QWidget owner;
+        owner.show();
+        MessageBoxWatcher watcher([&](QMessageBox &box) {
+            box.setWindowState(state);
+            QTRY_COMPARE(box.windowState(), state);
+            QCOMPARE(name(box), QStringLiteral("pelmaro"));
+            box.done(QMessageBox::Ok);
+        });
+        toolkit::showMessage(QStringLiteral("BRAVO Majstore!!!"), &owner);
+        QCOMPARE(watcher.seen(), 1);
+        QCOMPARE(watcher.leftOpen(), 0);
+        QCOMPARE(whenShown, QStringLiteral("pelmaro"));
     }
 
     void closesByEveryUsualMeans_data()
