@@ -1,5 +1,8 @@
 #pragma once
 
+// The application gives every window the classic look (applyClassicLook).
+#include "classic_style.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QString>
@@ -8,17 +11,13 @@
 #include <memory>
 #include <string_view>
 
-class QSocketNotifier;
-
 namespace toolkit {
+
+class QuitOnSignals;
 
 /// The title the program goes by: the program file's name without its folder, cut at its first
 /// full stop, every character after the first in lower case ("/opt/GAME.V2.EXE" gives "Game").
 QString applicationTitle(QStringView programFile);
-
-/// Gives every window of the application the classic look: the "Windows" style, the classic
-/// colours, and menu bars inside their windows.
-void applyClassicLook();
 
 /// The application object: opens the display, gives every window the classic look and runs the
 /// message loop. The program takes no command-line arguments, so none reach Qt either. Where an
@@ -43,10 +42,8 @@ public:
     int run(QWidget &mainWindow);
 
 private:
-    void quitOnSignals();
-
     std::unique_ptr<QApplication> app_;
-    std::unique_ptr<QSocketNotifier> signalNotifier_;
+    std::unique_ptr<QuitOnSignals> quitSignals_;
 };
 
 } // namespace toolkit

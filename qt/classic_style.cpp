@@ -1,5 +1,8 @@
 #include "classic_style.h"
 
+#include "colors.h"
+
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -205,6 +208,19 @@ void ClassicStyle::drawControl(ControlElement element, const QStyleOption *optio
         break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void applyClassicLook()
+{
+    // The menu bar belongs in the window, never in a desktop's global menu; asking for that
+    // also spares a D-Bus connection at start-up.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // QApplication takes the style over and deletes it with itself, which the analyser
+    // cannot see.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+    QApplication::setStyle(new ClassicStyle);
+    QApplication::setPalette(classicPalette());
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 } // namespace toolkit

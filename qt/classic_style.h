@@ -26,4 +26,8 @@ public:
         const QWidget *widget = nullptr) const override;
 };
 
+/// Gives every window of the application the classic look: this style, the classic colours,
+/// and menu bars inside their windows. Called once the application object is made.
+void applyClassicLook();
+
 } // namespace toolkit
