@@ -45,8 +45,6 @@ public:
     constexpr auto begin() const { return values_.begin(); }
     constexpr auto end() const { return values_.end(); }
 
-    friend constexpr bool operator==(const Places &, const Places &) = default;
-
 private:
     std::array<T, tileCount> values_{};
 };

@@ -27,7 +27,6 @@ public:
     std::function<void(TObject *Sender)> OnClick;
 
     [[nodiscard]] const QString &caption() const { return caption_; }
-    [[nodiscard]] const QList<TMenuItem *> &items() const { return items_; }
 
     /// Appends `item` to this entry's submenu.
     void add(TMenuItem *item);
