@@ -15,6 +15,7 @@ namespace toolkit {
 namespace {
 
 constexpr const wchar_t *applicationClass = L"pelmaro.Application";
+constexpr int offScreen = 100;
 
 std::wstring lowered(std::wstring_view text)
 {
@@ -80,13 +81,14 @@ std::wstring applicationTitle()
 Application::Application(int /*argc*/, char ** /*argv*/) : Window(nullptr)
 {
     comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    // No CS_DBLCLKS, no background: it is never drawn.
+    // No background: it is never drawn. It has no size and lies off the screen, so that it
+    // is visible for the taskbar without being seen (Wine maps no X window for it there).
     registerClass(applicationClass, 0, nullptr);
-    const int centreX = GetSystemMetrics(SM_CXSCREEN) / 2;
-    const int centreY = GetSystemMetrics(SM_CYSCREEN) / 2;
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN) - offScreen;
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN) - offScreen;
     if (create(applicationClass, 0,
             WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, nullptr,
-            RECT{centreX, centreY, centreX, centreY}))
+            RECT{left, top, left, top}))
         SetWindowTextW(handle(), applicationTitle().c_str());
 }
 

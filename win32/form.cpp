@@ -82,6 +82,7 @@ void TForm::move(int left, int top)
 
 void TForm::setOuterSize(Size size)
 {
+    outerSize_ = size;
     SetWindowPos(handle(), nullptr, 0, 0, size.width, size.height,
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -161,6 +162,15 @@ LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             brush != 0)
             return brush;
         break;
+    case WM_GETMINMAXINFO: {
+        // The system's smallest size grows with its caption buttons at a higher resolution;
+        // the layout's own size stays allowed.
+        const LRESULT result = defaultHandling(message, wParam, lParam);
+        auto &limits = *reinterpret_cast<MINMAXINFO *>(lParam);
+        limits.ptMinTrackSize.x = std::min<LONG>(limits.ptMinTrackSize.x, outerSize_.width);
+        limits.ptMinTrackSize.y = std::min<LONG>(limits.ptMinTrackSize.y, outerSize_.height);
+        return result;
+    }
     case WM_SYSCOMMAND:
         if (minimizeWithOwner(wParam))
             return 0;

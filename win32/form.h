@@ -78,6 +78,7 @@ private:
 
     UniqueFont font_;
     Font designedFont_;
+    Size outerSize_;
     UniqueIcon bigIcon_;
     UniqueIcon smallIcon_;
     TMainMenu *menuBar_ = nullptr;
