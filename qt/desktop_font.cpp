@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFontInfo>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <string>
 
 namespace toolkit {
@@ -33,6 +35,16 @@ std::string publishedFontDescription()
     return {};
 }
 
+/// Whether `font`, with a size of its own, would be drawn wider than the menu can show: its
+/// size in whole pixels as the screen draws it (points by the screen's resolution), widened
+/// where its style stretches it.
+bool tooLargeForTheMenu(const QFont &font)
+{
+    const double pixels = QFontInfo(font).pixelSize();
+    const double widening = std::max(font.stretch(), 100) / 100.0;
+    return pixels * widening > largestMenuPixels;
+}
+
 QFont toFont(const FontDescription &description)
 {
     QFont font;
@@ -40,10 +52,6 @@ QFont toFont(const FontDescription &description)
     for (const std::string &family : description.families)
         families.append(QString::fromStdString(family));
     font.setFamilies(families);
-    if (description.points)
-        font.setPointSizeF(*description.points);
-    if (description.pixels)
-        font.setPixelSize(*description.pixels);
     if (description.weight)
         font.setWeight(static_cast<QFont::Weight>(*description.weight));
     if (description.style == FontDescription::Style::Italic)
@@ -54,7 +62,16 @@ QFont toFont(const FontDescription &description)
         font.setStretch(*description.stretch);
     if (description.smallCaps)
         font.setCapitalization(QFont::SmallCaps);
-    return font;
+    if (!description.points && !description.pixels)
+        return font;
+    QFont sized = font;
+    if (description.points)
+        sized.setPointSizeF(*description.points);
+    if (description.pixels)
+        sized.setPixelSize(*description.pixels);
+    // A size the menu cannot show counts as one no interface font has: Qt's default size,
+    // the rest the desktop's.
+    return tooLargeForTheMenu(sized) ? font : sized;
 }
 
 } // namespace

@@ -160,8 +160,13 @@ std::optional<FontDescription> parseFontDescription(std::string_view description
             // A size no interface font can have is dropped, not taken for a family's name.
             if (!size->pixels && size->value >= smallestPoints && size->value <= largestPoints)
                 font.points = size->value;
-            if (size->pixels && size->value >= smallestPixels && size->value <= largestPixels)
-                font.pixels = static_cast<int>(std::lround(size->value));
+            // Pixels are drawn whole: it is the whole size that must be an interface size
+            // (5.4 pixels would be drawn at 5). Not a number is within no range.
+            if (size->pixels) {
+                const double whole = std::round(size->value);
+                if (whole >= smallestPixels && whole <= largestPixels)
+                    font.pixels = static_cast<int>(whole);
+            }
             rest.pop_back();
         }
     }

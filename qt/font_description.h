@@ -38,9 +38,10 @@ inline constexpr double largestPixels = largestPoints * 4 / 3;
 
 /// The font `description` names, as GTK's settings write it: families parted by commas, style
 /// words, then a size in points or, with "px", in pixels ("Cantarell 11", "Noto Sans,  10",
-/// "DejaVu Sans Bold Italic 9", "Sans 14px"). A size outside the interface sizes above, or
-/// no finite number, counts as no size; the rest of the description still counts. None where
-/// it names no family.
+/// "DejaVu Sans Bold Italic 9", "Sans 14px"). Pixels are rounded to whole ones, as they are
+/// drawn. A size outside the interface sizes above once so rounded, or no finite number,
+/// counts as no size; the rest of the description still counts. None where it names no
+/// family.
 std::optional<FontDescription> parseFontDescription(std::string_view description);
 
 } // namespace toolkit

@@ -1,13 +1,23 @@
+#include "application.h"
 #include "desktop_font.h"
+#include "font_description.h"
+#include "main_pelmaro.h"
 #include "xsettings.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QMenuBar>
+#include <QScrollArea>
 #include <QTest>
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 using toolkit::fontFromDescription;
+
+// The largest font the window's menu is known to show at the window's designed size.
+constexpr int largestShown = 40;
 
 namespace {
 
@@ -104,6 +114,8 @@ class TestDesktopFont : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { toolkit::applyClassicLook(); }
+
     void readsAStringSettingInEitherByteOrder_data()
     {
         QTest::addColumn<bool>("bigEndian");
@@ -132,14 +144,47 @@ private slots:
             QVERIFY2(!xsettingsString(data.first(length), "Gtk/FontName"),
                 qPrintable(QStringLiteral("cut at %1 of %2").arg(length).arg(data.size())));
         }
-        // A count larger than the settings there, and a length beyond the data.
-        QByteArray tooMany = data;
-        tooMany[8] = char(200);
-        QCOMPARE(xsettingsString(tooMany, "Nothing"), std::nullopt);
+        // A length beyond the data.
         QByteArray tooLong = SettingsWriter(false, 1).string("Gtk/FontName", "Sans 9").data();
         // The value's length, least significant byte first, before the value and its padding.
         tooLong[tooLong.size() - 9] = char(0x7f);
         QCOMPARE(xsettingsString(tooLong, "Gtk/FontName"), std::nullopt);
+    }
+
+    void theCountSaysHowManySettingsAreRead_data()
+    {
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("fontRead");
+        // The font is the fourth and last of the settings there.
+        for (const bool bigEndian : {false, true}) {
+            const char *order = bigEndian ? ", big-endian" : "";
+            const auto row = [order](const char *name) -> QTestData & {
+                return QTest::addRow("%s%s", name, order);
+            };
+            row("a count larger than the settings present") << bigEndian << 200 << true;
+            row("the count of the settings present") << bigEndian << 4 << true;
+            row("a count that leaves the last setting out") << bigEndian << 3 << false;
+            row("a count of none") << bigEndian << 0 << false;
+        }
+    }
+
+    void theCountSaysHowManySettingsAreRead()
+    {
+        QFETCH(bool, bigEndian);
+        QFETCH(int, count);
+        QFETCH(bool, fontRead);
+        // The same settings, with the count given before them.
+        QByteArray data = gnomeSettings(bigEndian);
+        const QByteArray header = SettingsWriter(bigEndian, std::uint32_t(count)).data();
+        data.replace(0, header.size(), header);
+        // Settings past the count are not read, though the data holds them; settings the count
+        // promises but the data lacks end the reading after those it holds.
+        QCOMPARE(xsettingsString(data, "Gtk/FontName"),
+            fontRead ? std::optional<std::string>("Cantarell 11") : std::nullopt);
+        QCOMPARE(xsettingsString(data, "Xft/DPI"), std::nullopt);
+        QCOMPARE(xsettingsString(data, "Net/ThemeName"),
+            count >= 3 ? std::optional<std::string>("Adwaita") : std::nullopt);
     }
 
     void readingEndsWhereTheDataIsNotAsDefined_data()
@@ -210,9 +255,36 @@ private slots:
         const int bold = QFont::Bold;
         const int italic = QFont::StyleItalic;
         QTest::newRow("smallest points") << "Sans 4" << sans << 4.0 << -1 << normal << upright;
-        QTest::newRow("largest points") << "Sans 72" << sans << 72.0 << -1 << normal << upright;
         QTest::newRow("smallest pixels") << "Sans 6px" << sans << -1.0 << 6 << normal << upright;
-        QTest::newRow("largest pixels") << "Sans 96PX" << sans << -1.0 << 96 << normal << upright;
+        QTest::newRow("smallest pixels, once rounded")
+            << "Sans 5.5px" << sans << -1.0 << 6 << normal << upright;
+        QTest::newRow("too small in pixels, once rounded")
+            << "Sans 5.4px" << sans << -1.0 << -1 << normal << upright;
+        // The largest the window's menu can show: 40 pixels to the em, 30 points at the
+        // offscreen screen's 96 dots to the inch; more counts as no size, however it is
+        // written, bold or widened.
+        QTest::newRow("largest pixels the menu shows")
+            << "Sans Bold 40PX" << sans << -1.0 << 40 << bold << upright;
+        QTest::newRow("largest points the menu shows")
+            << "Sans 30" << sans << 30.0 << -1 << normal << upright;
+        QTest::newRow("largest points the menu shows, drawn at 40 pixels")
+            << "Sans 30.3" << sans << 30.3 << -1 << normal << upright;
+        QTest::newRow("a pixel more than the menu shows")
+            << "Sans Bold 41px" << sans << -1.0 << -1 << bold << upright;
+        QTest::newRow("a pixel more than the menu shows, once rounded")
+            << "Sans 40.5px" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("points drawn at a pixel more than the menu shows")
+            << "Sans Italic 30.4" << sans << -1.0 << -1 << normal << italic;
+        QTest::newRow("widened to what the menu shows")
+            << "Sans Expanded 32px" << sans << -1.0 << 32 << normal << upright;
+        QTest::newRow("widened beyond what the menu shows")
+            << "Sans Expanded 33px" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("narrowed, no larger than the menu shows")
+            << "Sans Condensed 40px" << sans << -1.0 << 40 << normal << upright;
+        QTest::newRow("largest points an interface font has")
+            << "Sans 72" << sans << -1.0 << -1 << normal << upright;
+        QTest::newRow("largest pixels an interface font has")
+            << "Sans 96PX" << sans << -1.0 << -1 << normal << upright;
         QTest::newRow("a sign and an exponent")
             << "Sans +1.1e1" << sans << 11.0 << -1 << normal << upright;
         QTest::newRow("infinite") << "Sans inf" << sans << -1.0 << -1 << normal << upright;
@@ -277,6 +349,133 @@ private slots:
     {
         QFETCH(QString, description);
         QVERIFY(!fontFromDescription(description));
+    }
+
+    void interfaceSizesAreBoundedAsTheyAreDrawn_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("pixels");
+        // 4 to 72 points, 5 1/3 to 96 pixels; pixels are drawn whole, so it is the whole
+        // number of pixels that is bounded. -1: no size.
+        QTest::newRow("4 points") << "Sans 4" << 4.0 << -1;
+        QTest::newRow("under 4 points") << "Sans 3.999" << -1.0 << -1;
+        QTest::newRow("72 points") << "Sans 72" << 72.0 << -1;
+        QTest::newRow("over 72 points") << "Sans 72.01" << -1.0 << -1;
+        QTest::newRow("5.4 pixels, drawn at 5") << "Sans 5.4px" << -1.0 << -1;
+        QTest::newRow("5.34 pixels, drawn at 5") << "Sans 5.34px" << -1.0 << -1;
+        QTest::newRow("5.5 pixels, drawn at 6") << "Sans 5.5px" << -1.0 << 6;
+        QTest::newRow("6 pixels") << "Sans 6px" << -1.0 << 6;
+        QTest::newRow("96 pixels") << "Sans 96px" << -1.0 << 96;
+        QTest::newRow("96.4 pixels, drawn at 96") << "Sans 96.4px" << -1.0 << 96;
+        QTest::newRow("96.5 pixels, drawn at 97") << "Sans 96.5px" << -1.0 << -1;
+        QTest::newRow("not a number of pixels") << "Sans nanpx" << -1.0 << -1;
+        QTest::newRow("infinite pixels") << "Sans infpx" << -1.0 << -1;
+        QTest::newRow("more pixels than an int holds") << "Sans 1e308px" << -1.0 << -1;
+        QTest::newRow("less than no pixels") << "Sans -infpx" << -1.0 << -1;
+    }
+
+    void interfaceSizesAreBoundedAsTheyAreDrawn()
+    {
+        QFETCH(QString, description);
+        QFETCH(double, points);
+        QFETCH(int, pixels);
+        const std::optional<toolkit::FontDescription> font
+            = toolkit::parseFontDescription(description.toStdString());
+        QVERIFY(font);
+        QCOMPARE(font->points.value_or(-1), points);
+        QCOMPARE(font->pixels.value_or(-1), pixels);
+    }
+
+    void theLargestFontTakenStillShowsTheMenu_data()
+    {
+        QTest::addColumn<QString>("description");
+        // Debian's interface families, the widest style of each; the menu's largest size.
+        for (const char *family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}) {
+            for (const char *style : {"", " Black", " Bold Italic", " Condensed"})
+                QTest::addRow("%s%s", family, style)
+                    << QStringLiteral("%1%2 %3px").arg(family, style).arg(largestShown);
+        }
+        QTest::newRow("in points") << QStringLiteral("DejaVu Serif Black 30");
+        QTest::newRow("widened") << QStringLiteral("DejaVu Serif Black Expanded 32px");
+    }
+
+    void theLargestFontTakenStillShowsTheMenu()
+    {
+        QFETCH(QString, description);
+        const std::optional<QFont> font = fontFromDescription(description);
+        QVERIFY(font);
+        QVERIFY2(font->resolveMask() & QFont::SizeResolved, "the size was not taken");
+        const QFont before = QApplication::font();
+        QApplication::setFont(*font);
+        {
+            TForm_pelmaro form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            // The client area the designed outer size leaves inside the widest frame and under
+            // the tallest title bar window managers draw (fvwm's sides, metacity's title).
+            form.resize(138 - 2 * 5, 154 - 37 - 1);
+            QTRY_COMPARE(form.size(), QSize(128, 116));
+            QMenuBar *bar = form.MainMenu1;
+            const QRect meni = bar->actionGeometry(form.Meni1);
+            QVERIFY2(!meni.isEmpty() && bar->rect().contains(meni),
+                qPrintable(QStringLiteral("Meni at %1,%2 %3x%4 in a bar %5 wide")
+                               .arg(meni.x())
+                               .arg(meni.y())
+                               .arg(meni.width())
+                               .arg(meni.height())
+                               .arg(bar->width())));
+            const auto *overflow
+                = bar->findChild<QWidget *>(QStringLiteral("qt_menubar_ext_button"));
+            QVERIFY(!overflow || !overflow->isVisible());
+            QVERIFY(form.findChild<QScrollArea *>()->viewport()->height() > 0);
+            QCOMPARE(form.size(), QSize(128, 116));
+        }
+        QApplication::setFont(before);
+    }
+
+    void theTilesAndTheLabelKeepTheirOwnFont_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("bold") << "DejaVu Sans Bold 9";
+        QTest::newRow("italic") << "DejaVu Sans Italic 9";
+        QTest::newRow("every style word") << "DejaVu Serif Light Oblique Condensed Small-Caps 14";
+        QTest::newRow("another family and size") << "DejaVu Sans Mono 20px";
+    }
+
+    void theTilesAndTheLabelKeepTheirOwnFont()
+    {
+        QFETCH(QString, description);
+        const QFont before = QApplication::font();
+        const auto fonts = [] {
+            TForm_pelmaro form;
+            return std::tuple{form.tiles[1]->font(), form.Label1->font(), form.MainMenu1->font()};
+        };
+        const auto [tile, label, menu] = fonts();
+        std::optional<QFont> published = fontFromDescription(description);
+        QVERIFY(published);
+        // Parts a desktop's font might have that no description gives.
+        published->setUnderline(true);
+        published->setOverline(true);
+        published->setStrikeOut(true);
+        published->setFixedPitch(true);
+        published->setKerning(false);
+        published->setLetterSpacing(QFont::AbsoluteSpacing, 3);
+        published->setWordSpacing(5);
+        published->setStyleStrategy(QFont::NoAntialias);
+        published->setHintingPreference(QFont::PreferNoHinting);
+        QApplication::setFont(*published);
+        const auto [publishedTile, publishedLabel, publishedMenu] = fonts();
+        QApplication::setFont(before);
+        QCOMPARE(publishedTile, tile);
+        QCOMPARE(publishedLabel, label);
+        QCOMPARE(QFontInfo(publishedTile).weight(), int(QFont::Normal));
+        QVERIFY(!QFontInfo(publishedTile).italic());
+        QVERIFY(!QFontInfo(publishedLabel).italic());
+        QCOMPARE(QFontInfo(publishedLabel).weight(), int(QFont::Normal));
+        // The menu takes the desktop's.
+        QVERIFY(publishedMenu != menu);
+        QCOMPARE(publishedMenu, *published);
     }
 };
 
