@@ -193,10 +193,16 @@ public:
         return connected() ? standard_->put_accValue(child, value) : gone;
     }
 
+    // Public for the checks; only Release deletes it.
+    virtual ~Accessible() = default;
+    Accessible(const Accessible &) = delete;
+    Accessible &operator=(const Accessible &) = delete;
+    Accessible(Accessible &&) = delete;
+    Accessible &operator=(Accessible &&) = delete;
+
 private:
     static constexpr HRESULT gone = CO_E_OBJNOTCONNECTED;
 
-    ~Accessible() = default;
     [[nodiscard]] bool connected() const { return facts_ != nullptr && standard_; }
 
     std::atomic<ULONG> references_{1};

@@ -14,7 +14,7 @@ class TForm;
 /// full stop, every character after the first in lower case ("C:\GAME.V2.EXE" gives "Game").
 std::wstring applicationTitle();
 /// The same for a path given.
-std::wstring applicationTitle(std::wstring_view programFile);
+std::wstring applicationTitle(std::wstring_view path);
 
 /// The application object: COM for the picture decoder, the application's own window and the
 /// message loop. The application window is never seen (no size), but it owns the main window

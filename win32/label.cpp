@@ -64,7 +64,7 @@ LRESULT TLabel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case reflectedMessageBase + WM_CTLCOLORSTATIC: {
-        const auto dc = reinterpret_cast<HDC>(wParam);
+        auto *const dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, color_);
         SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -84,7 +84,7 @@ void TLabel::fitText()
 {
     const std::wstring text = windowText(handle());
     const WindowDC dc(handle());
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(handle(), WM_GETFONT, 0, 0));
+    auto *const font = reinterpret_cast<HFONT>(SendMessageW(handle(), WM_GETFONT, 0, 0));
     const Selection selected(dc.get(), font != nullptr ? font : GetStockObject(SYSTEM_FONT));
     SIZE extent{};
     GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
