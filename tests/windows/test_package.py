@@ -8,6 +8,7 @@ import glob
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -25,7 +26,7 @@ EXE = os.environ.get("PELMARO_EXE", "")
 VERSION = os.environ.get("PELMARO_VERSION", "")
 INSTALLER = os.environ.get("PELMARO_INSTALLER", "")
 PORTABLE = os.environ.get("PELMARO_PORTABLE", "")
-ICON = os.environ.get("PELMARO_WINDOWS_ICON", "")
+ICON = os.environ.get("PELMARO_WINDOWS_ICON", "")  # what the installer is made with
 OBJDUMP = os.environ.get("PELMARO_OBJDUMP", "x86_64-w64-mingw32-objdump")
 PRESET = os.environ.get("PELMARO_PRESET", "windows")
 SECOND_BUILD = os.environ.get("PELMARO_SECOND_BUILD", "")
@@ -57,6 +58,14 @@ def run(*argv, timeout=600, **kwargs):
 def read(path):
     with open(path, "rb") as stream:
         return stream.read()
+
+
+def first_difference(a, b):
+    """None if the bytes are the same; else their sizes and where they first differ."""
+    if a == b:
+        return None
+    at = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+    return f"{len(a)} and {len(b)} bytes, first differing at {at:#x}"
 
 
 def required(path, what):
@@ -163,10 +172,7 @@ class ProgramReproducible(unittest.TestCase):
         result = run("cmake", "--build", SECOND_BUILD, "--target", "pelmaro")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         second = read(os.path.join(SECOND_BUILD, os.path.basename(EXE)))
-        if first != second:
-            differ = next(at for at, (a, b) in enumerate(zip(first, second)) if a != b) \
-                if len(first) == len(second) else min(len(first), len(second))
-            self.fail(f"{len(first)} and {len(second)} bytes, first differing at {differ:#x}")
+        self.assertIsNone(first_difference(first, second))
 
 
 class PortableZip(unittest.TestCase):
@@ -176,8 +182,9 @@ class PortableZip(unittest.TestCase):
         with zipfile.ZipFile(required(PORTABLE, "the portable zip")) as archive:
             self.assertEqual(archive.namelist(), ["pelmaro.exe"])
             self.assertIsNone(archive.testzip())
-            self.assertEqual(archive.read("pelmaro.exe"), read(required(EXE, "the program")),
-                             "not the program as built")
+            self.assertIsNone(first_difference(archive.read("pelmaro.exe"),
+                                               read(required(EXE, "the program"))),
+                              "not the program as built")
 
 
 class DistributionFiles(unittest.TestCase):
@@ -187,7 +194,7 @@ class DistributionFiles(unittest.TestCase):
 
     EPOCH = 1700000000  # even: a zip keeps its times to two seconds
 
-    def make(self, kind, folder, zone, mode, stamp):
+    def make(self, kind, folder, zone, mode, stamp, epoch):
         program = os.path.join(folder, "some", "where", "program.exe")
         os.makedirs(os.path.dirname(program))
         shutil.copyfile(required(EXE, "the program"), program)
@@ -197,25 +204,34 @@ class DistributionFiles(unittest.TestCase):
         args = [kind, program]
         args += [VERSION, out] + ([ICON] if ICON and os.path.isfile(ICON) else []) \
             if kind == "installer" else [out]
-        env = dict(os.environ, SOURCE_DATE_EPOCH=str(self.EPOCH), TZ=zone,
+        env = dict(os.environ, SOURCE_DATE_EPOCH=str(epoch), TZ=zone,
                    LC_ALL="C.UTF-8" if zone == "UTC" else "C")
         result = run(DIST_SCRIPT, *args, cwd=folder, env=env)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         return read(out)
 
-    def twice(self, kind):
-        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
-            first = self.make(kind, a, "UTC", 0o755, time.time())
-            second = self.make(kind, b, "Asia/Kathmandu", 0o600, 1000000000)
-            return first, second
+    def three(self, kind):
+        """Made from the same time twice, and in between from a time two days later: had a
+        time from the clock got in, the one in between would share it with at least one of
+        the others."""
+        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b, \
+                tempfile.TemporaryDirectory() as c:
+            first = self.make(kind, a, "UTC", 0o755, time.time(), self.EPOCH)
+            later = self.make(kind, c, "UTC", 0o755, time.time(), self.EPOCH + 2 * 86400)
+            second = self.make(kind, b, "Asia/Kathmandu", 0o600, 1000000000, self.EPOCH)
+            return first, second, later
 
     def test_installer(self):
-        first, second = self.twice("installer")
-        self.assertEqual(first, second)
+        first, second, later = self.three("installer")
+        self.assertIsNone(first_difference(first, second),
+                          "the same program and time made different installers")
+        self.assertTrue(first != later, "the installer keeps no time it is given")
 
     def test_portable_zip(self):
-        first, second = self.twice("portable")
-        self.assertEqual(first, second)
+        first, second, later = self.three("portable")
+        self.assertIsNone(first_difference(first, second),
+                          "the same program and time made different zips")
+        self.assertTrue(first != later, "the zip keeps no time it is given")
         with tempfile.NamedTemporaryFile(suffix=".zip") as stream:
             stream.write(first)
             stream.flush()
@@ -223,6 +239,25 @@ class DistributionFiles(unittest.TestCase):
                 (entry,) = archive.infolist()
         given = datetime.datetime.fromtimestamp(self.EPOCH, datetime.timezone.utc)
         self.assertEqual(entry.date_time, given.timetuple()[:6])
+        # Nothing of this machine's: no owner, no further time fields.
+        self.assertEqual(entry.extra, b"")
+        # The local header, at the start of a zip of one file, has its own.
+        _, extra_length = struct.unpack_from("<HH", first, 26)
+        self.assertEqual(extra_length, 0, "the local header's extra fields")
+
+
+def icon_images(resources):
+    """The images of the one icon group of a program that has one, as their bytes."""
+    groups = [name for kind, name, _ in resources if kind == peimage.RT_GROUP_ICON]
+    if len(groups) != 1:
+        raise AssertionError(f"icon groups {groups}, not one")
+    return sorted(image["data"] for image in peimage.icon_group(resources, groups[0]))
+
+
+def program_icon():
+    """The images of the program's own icon, the one its file shows."""
+    resources = peimage.Image(read(required(EXE, "the program"))).resources()
+    return sorted(image["data"] for image in peimage.icon_group(resources, "MAINICON"))
 
 
 class InstallerFile(unittest.TestCase):
@@ -253,13 +288,7 @@ class InstallerFile(unittest.TestCase):
         self.assertEqual(strings.get("ProductName"), "pelmaro")
 
     def test_icon_is_the_programs(self):
-        if not ICON or not os.path.isfile(ICON):
-            self.skipTest(f"no program icon at {ICON!r}: the installer shows NSIS's own")
-        wanted = peimage.icon_file_images(read(ICON))
-        groups = [name for kind, name, _ in self.resources if kind == peimage.RT_GROUP_ICON]
-        self.assertEqual(len(groups), 1, groups)
-        shown = [image["data"] for image in peimage.icon_group(self.resources, groups[0])]
-        self.assertEqual(sorted(shown), sorted(wanted))
+        self.assertEqual(icon_images(self.resources), program_icon())
 
 
 def windows_path_in(prefix, path):
@@ -329,7 +358,6 @@ def files_under(folder):
 def shortcut_target(data):
     """The target path, working folder and icon of a shell link (.lnk), read as the
     format has them: the link information's local base path, then the string data."""
-    import struct
     header_size, = struct.unpack_from("<I", data, 0)
     if header_size != 0x4C:
         raise ValueError("no shell link")
@@ -417,7 +445,11 @@ class InstallUnderWine(unittest.TestCase):
 
         with self.subTest("the files"):
             self.assertEqual(sorted(os.listdir(unix_folder)), ["pelmaro.exe", "uninstall.exe"])
-            self.assertEqual(read(os.path.join(unix_folder, "pelmaro.exe")), read(EXE))
+            self.assertIsNone(first_difference(read(os.path.join(unix_folder, "pelmaro.exe")),
+                                               read(EXE)), "not the program as built")
+            uninstaller = peimage.Image(read(os.path.join(unix_folder, "uninstall.exe")))
+            self.assertEqual(icon_images(uninstaller.resources()), program_icon(),
+                             "the uninstaller's icon")
 
         link = os.path.join(user, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
                             "Programs", "pelmaro.lnk")
