@@ -65,6 +65,10 @@ WINDOW_MANAGER = os.environ.get("PELMARO_WM", "openbox")
 X11_SOCKETS = "/tmp/.X11-unix"
 
 
+# What the desktop behind the windows is painted in: a colour that no window manager's theme here
+# draws a frame in. A compositing window manager may paint a background of its own over it.
+BACKDROP = (0x3c, 0x1f, 0x5a)
+
 # Stretches every wait, for runs under a slow launcher such as valgrind.
 SLOWNESS = float(os.environ.get("PELMARO_SLOWNESS", "1"))
 
@@ -141,6 +145,7 @@ class Desktop(Closing):
         self.wm_log = None
         self.wm_process = None
         self._xlib = None
+        self.bare_screen = None
         self.xvfb = None
         self.accessibility_bus = None
         self.dir = None
@@ -312,6 +317,24 @@ class Desktop(Closing):
             return not any('"probe"' in self.x("xprop", "-id", window, "WM_CLASS")
                            for window in listed)
         wait_for(probes_gone, timeout=30, what="the probe windows to go")
+        if self.bare_screen is None:
+            self._remember_the_bare_screen()
+
+    def _remember_the_bare_screen(self):
+        """Paints the root in BACKDROP and keeps a screenshot (a PPM file) of the desktop with
+        no window on it, taken once two in a row agree (a compositing window manager may still
+        be fading the probes out): what windows are told apart from on the screen."""
+        self.x("xsetroot", "-solid", "#%02x%02x%02x" % BACKDROP, check=True)
+        shots = []
+
+        def steady():
+            shots.append(subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                                        env=self.env, capture_output=True, check=True).stdout)
+            return len(shots) > 1 and shots[-1] == shots[-2]
+        wait_for(steady, interval=0.1, what="the bare desktop to settle")
+        self.bare_screen = os.path.join(self.dir, "bare-screen.ppm")
+        with open(self.bare_screen, "wb") as f:
+            f.write(shots[-1])
 
     # -- helpers --------------------------------------------------------------------------
     def input_taken(self):
@@ -321,7 +344,7 @@ class Desktop(Closing):
         program's request moved the pointer away, so that the release landed elsewhere, and
         to leave a click or Alt+F4 there until something else woke it, many seconds later.
         Each question asked here wakes it."""
-        from Xlib import X, display  # noqa: PLC0415 (only tests that play need it)
+        from Xlib import X, display  # only tests that play need it
 
         if self._xlib is None:
             self._xlib = self._connect_xlib(display)
@@ -331,6 +354,35 @@ class Desktop(Closing):
         def none_held():
             return not root.query_pointer().mask & buttons and not any(self._xlib.query_keymap())
         wait_for(none_held, what="the X server to take the faked input")
+
+    def window_manager_caught_up(self):
+        """Returns once the window manager has handled everything that reached it so far, such
+        as a click on a frame's button: it handles its events in order, and a window mapped now
+        is listed (_NET_CLIENT_LIST) only once it has come to that. The window takes no input
+        (ICCCM's input hint, and a user time of 0, which asks not to be focused when mapped),
+        so that the keyboard stays where it was; it is gone again on return."""
+        from Xlib import X, Xatom, Xutil, display  # only tests that play need it
+
+        connection = self._connect_xlib(display)
+        try:
+            root = connection.screen().root
+            probe = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+            probe.set_wm_name("round trip")
+            probe.set_wm_hints(flags=Xutil.InputHint, input=0)
+            probe.change_property(connection.intern_atom("_NET_WM_USER_TIME"), Xatom.CARDINAL,
+                                  32, [0])
+            probe.map()
+            connection.sync()
+            listed = connection.intern_atom("_NET_CLIENT_LIST")
+
+            def managed():
+                found = root.get_full_property(listed, Xatom.WINDOW)
+                return found is not None and probe.id in found.value
+            wait_for(managed, what=f"{self.wm} to take on a window")
+            probe.destroy()
+            connection.sync()
+        finally:
+            connection.close()
 
     def _connect_xlib(self, display):
         """A connection of python-xlib's to this desktop's X server, which takes the key to the
@@ -402,7 +454,7 @@ class Desktop(Closing):
         if self.dir is None:
             return
         if self._xlib is not None:
-            from Xlib import error  # noqa: PLC0415 (imported with the connection)
+            from Xlib import error  # imported with the connection
 
             try:
                 self._xlib.close()
@@ -475,7 +527,7 @@ class PublishedSettings(Closing):
     {"Gtk/FontName": "Cantarell 11"}. Use as a context manager: they are withdrawn on exit."""
 
     def __init__(self, desktop, settings):
-        from Xlib import X, display  # noqa: PLC0415 (only the tests that publish need it)
+        from Xlib import X, display  # only the tests that publish need it
 
         self.desktop = desktop
         config = os.path.join(desktop.dir, "xsettingsd.conf")

@@ -4,14 +4,15 @@ The window is read through the accessibility tree (AT-SPI) and the window manage
 properties; it is played with real pointer and keyboard events from xdotool.
 """
 
+import functools
 import os
 import re
 import shlex
 import subprocess
 import tempfile
-import time
 
-from desktop import SLOWNESS, DesktopFault, settled, wait_for
+from desktop import BACKDROP, SLOWNESS, DesktopFault, settled, wait_for
+from showings import Showings
 
 BINARY = os.environ.get("PELMARO_BINARY", "pelmaro")
 # A command to run the program under, such as valgrind.
@@ -48,20 +49,31 @@ def atspi(desktop):
         os.environ["AT_SPI_BUS_ADDRESS"] = desktop.accessibility_bus
         if "DISPLAY" in desktop.env:
             os.environ["DISPLAY"] = desktop.env["DISPLAY"]
-        import pyatspi  # noqa: PLC0415 (must follow the environment above)
+        import pyatspi  # must follow the environment above
         _pyatspi = pyatspi
     return _pyatspi
 
 
 def predict(captions, clicked):
-    """What one click on tile `clicked` (1 to 16) does, worked out independently of the game."""
-    hole = captions.index("") + 1
-    distance = abs(hole - clicked)
-    same_row = (hole - 1) // 4 == (clicked - 1) // 4
+    """What one click on tile `clicked` (1 to 16) does by the rules of the game: a tile one row
+    or one column away from the empty place, in line with it, slides into it."""
+    hole_row, hole_column = divmod(captions.index(""), 4)
+    row, column = divmod(clicked - 1, 4)
     result = list(captions)
-    if distance == 4 or (distance == 1 and same_row):
-        result[hole - 1], result[clicked - 1] = result[clicked - 1], ""
+    if abs(row - hole_row) + abs(column - hole_column) == 1:
+        result[captions.index("")], result[clicked - 1] = result[clicked - 1], ""
     return result
+
+
+def board_breach(captions):
+    """What is wrong with `captions` as a board, or "" when nothing is: sixteen places holding
+    the numbers 1 to 15 and one empty place, each once."""
+    if len(captions) != 16:
+        return f"{len(captions)} places, not 16"
+    held = sorted(captions, key=lambda caption: int(caption) if caption else 0)
+    if held != [""] + SOLVED[:15]:
+        return f"the places hold {held}, not 1 to 15 and one empty place"
+    return ""
 
 
 def solve(captions):
@@ -238,34 +250,77 @@ def announced_frame(desktop, window):
     return numbers if len(numbers) == 4 else None
 
 
-# What the desktop behind the windows is painted in for frame_on_screen: a colour that no
-# window manager's theme here draws a frame in.
-BACKDROP = (0x3c, 0x1f, 0x5a)
+# How far a pixel's colour (the sum of its three channels' differences) may lie from the bare
+# desktop's there and still be the desktop, where a compositing window manager draws shadows
+# around its windows: mutter's darken the desktop by up to about 100 beside a window, and its
+# frames and the program's window differ from the desktop behind them by 350 or more.
+SHADOW = 200
+
+
+# No window manager's frame reaches further than this from the client area, in pixels: the
+# farthest of the frame's pixels within it is its edge.
+FRAME_REACH = 60
 
 
 def frame_on_screen(desktop, window):
     """`window` as the player sees it, read off the screen, not worked out from the window tree
-    as the program does: the desktop behind it painted in BACKDROP, the frame's outer edges are
-    where that colour starts, on the lines through the middle of the client area (so nothing
-    else may lie beside the window on those lines)."""
-    desktop.x("xsetroot", "-solid", "#%02x%02x%02x" % BACKDROP, check=True)
+    or the window manager's word: on the lines through the middle of the client area, going
+    out from its edges, the frame's outer edges are the farthest pixels within FRAME_REACH that
+    are not the bare desktop's (BACKDROP, or what Desktop.bare_screen shows there: a window
+    manager may still have shown something in its first moments), or the client area's own
+    edges where there are none. Nothing else may lie so near the window on those lines. Where a
+    compositor
+    draws shadows, a pixel within SHADOW of the bare desktop's colour counts as the desktop (as
+    may the text of a title bar: the farthest pixel, not the first, is the edge)."""
+    if desktop.bare_screen is None:
+        raise RuntimeError("this desktop keeps no picture of its bare screen")
+    bare = _bare_picture(desktop.bare_screen)
+    tolerance = SHADOW if _compositing(desktop) else 0
     client = client_geometry(desktop, window)
     os.makedirs(ARTIFACTS, exist_ok=True)
     path = os.path.join(ARTIFACTS, f"screen-{desktop.wm}.png")
     desktop.x("import", "-window", "root", path, check=True)
     picture = Picture(path)
 
-    def last_of_frame(x, y, dx, dy):
-        while (0 <= x + dx < picture.width and 0 <= y + dy < picture.height
-               and picture(x + dx, y + dy) != BACKDROP):
-            x, y = x + dx, y + dy
-        return x, y
+    def edge(x, y, dx, dy):
+        farthest = x, y
+        for step in range(1, FRAME_REACH + 1):
+            at = x + step * dx, y + step * dy
+            if not (0 <= at[0] < picture.width and 0 <= at[1] < picture.height):
+                break
+            shown = picture(*at)
+            if shown != BACKDROP and sum(abs(a - b) for a, b in zip(shown, bare(*at))) > tolerance:
+                farthest = at
+        return farthest
     middle_x, middle_y = client.centre
-    left, _ = last_of_frame(client.x, middle_y, -1, 0)
-    right, _ = last_of_frame(client.right - 1, middle_y, 1, 0)
-    _, top = last_of_frame(middle_x, client.y, 0, -1)
-    _, bottom = last_of_frame(middle_x, client.bottom - 1, 0, 1)
+    left, _ = edge(client.x, middle_y, -1, 0)
+    right, _ = edge(client.right - 1, middle_y, 1, 0)
+    _, top = edge(middle_x, client.y, 0, -1)
+    _, bottom = edge(middle_x, client.bottom - 1, 0, 1)
     return Rect(left, top, right - left + 1, bottom - top + 1)
+
+
+@functools.cache
+def _bare_picture(path):
+    return Picture(path)
+
+
+_compositors = {}
+
+
+def _compositing(desktop):
+    """Whether a compositing manager draws `desktop`'s screen: one that owns the selection
+    _NET_WM_CM_S0. Asked once a desktop."""
+    if desktop.dir not in _compositors:
+        from Xlib import X, display  # only the tests that read the screen need python-xlib
+
+        connection = desktop._connect_xlib(display)
+        try:
+            owner = connection.get_selection_owner(connection.intern_atom("_NET_WM_CM_S0"))
+            _compositors[desktop.dir] = owner != X.NONE
+        finally:
+            connection.close()
+    return _compositors[desktop.dir]
 
 
 def outer_geometry(desktop, window):
@@ -282,6 +337,20 @@ def outer_geometry(desktop, window):
 DESIGNED = Rect(273, 170, 138, 154)
 # At the designed size, the contents are larger than the view both ways.
 BOTH_BARS = {"horizontal", "vertical"}
+
+
+def assert_centred(test, game, window, read=None):
+    """`window` (a box), framed, stands in the middle of the screen to 2 pixels as the player
+    sees it: its frame as the screen shows it (frame_on_screen), or as `read(window)` reads
+    it. Returns that."""
+    wait_for(lambda: game.frame_extents(window) != [0, 0, 0, 0], what="the box's frame")
+    read = read or game.shown_geometry
+    outer = game.settled_centred_geometry(window, read=read)
+    width, height = game.desktop.size
+    centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
+    test.assertLessEqual(abs(centre[0] - width / 2), 2, (game.desktop.wm, outer))
+    test.assertLessEqual(abs(centre[1] - height / 2), 2, (game.desktop.wm, outer))
+    return outer
 
 
 def assert_clean_exit(test, game, status=0):
@@ -312,6 +381,8 @@ class Game:
         self.pyatspi = atspi(desktop) if accessible else None
         run_env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         run_env.update(env or {})
+        # Listening before the program starts: where its windows are first shown.
+        self.showings = Showings(desktop) if x11 else None
         self.process = subprocess.Popen([*LAUNCHER, binary or BINARY, *args], env=run_env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
@@ -343,6 +414,8 @@ class Game:
             except subprocess.TimeoutExpired:
                 self.process.kill()
         self.wait_exit()
+        if self.showings is not None:
+            self.showings.close()
 
     def state(self):
         """What the program and the window manager are doing, for a failure's message."""
@@ -382,9 +455,6 @@ class Game:
         return self.process.returncode
 
     # -- finding things -------------------------------------------------------------------
-    def _client_list(self):
-        return client_list(self.desktop)
-
     def _find_window(self):
         found = windows_of(self.desktop, self.process.pid)
         return found[0] if found else None
@@ -508,7 +578,7 @@ class Game:
 
     def message_box(self):
         """The open congratulation box, or None."""
-        from gi.repository import GLib  # noqa: PLC0415 (imported with pyatspi, after its set-up)
+        from gi.repository import GLib  # imported with pyatspi, after its set-up
 
         for child in self.app:
             try:
@@ -534,6 +604,11 @@ class Game:
             if node.name == name:
                 return node
         raise LookupError(name)
+
+    def showing(self, name):
+        """The menu item `name` while it is on the screen, or None."""
+        item = self.menu_item(name)
+        return item if item.getState().contains(self.pyatspi.STATE_SHOWING) else None
 
     # -- X ----------------------------------------------------------------------------------
     def windows(self):
@@ -583,6 +658,40 @@ class Game:
         read = read or self.outer_geometry
         return settled(lambda: read(window or self.window), placed, timeout=timeout,
                        what="the window's place")
+
+    def shown_geometry(self, window=None):
+        """The window as the player sees it, read off the screen (frame_on_screen)."""
+        return frame_on_screen(self.desktop, window or self.window)
+
+    def settled_shown_geometry(self, expected, window=None):
+        """The window as the screen shows it once that is `expected`, or the last one seen when
+        it never is: a compositing window manager may show a window a while after it is
+        placed."""
+        return self._settled(lambda outer: outer == expected, window, read=self.shown_geometry)
+
+    def assert_first_shown_in_place(self, test, window=None):
+        """`window` (the main window by default), standing where the screen shows it now, was
+        shown there from the first: every place its frame has had since it was first mapped
+        has the frame's corner where the player sees it now. Its size may have changed: a
+        window manager that tells the frame only once it has framed the window frames it at
+        the size first asked. Where the frame the X server reports is larger than the one
+        the player sees (invisible resize borders, which mutter adds once it has mapped the
+        frame), its corner now is the place's too; a frame not sized yet (1 × 1: kwin maps
+        its frames so) shows nothing."""
+        window = window or self.window
+        visible = self.shown_geometry(window)
+        places = [place for place in self.showings.places(window)
+                  if place[2] > 1 and place[3] > 1]
+        test.assertTrue(places, f"{window} was never seen shown")
+        corners = {(visible.x, visible.y), places[-1][:2]}
+        test.assertEqual([place for place in places if place[:2] not in corners], [],
+                         f"under {self.desktop.wm}, {window} was shown at {places} (x, y, width, "
+                         f"height); the player sees it at {visible}")
+
+    def wait_input_handled(self, window=None):
+        """Waits until the program has handled every X event that reached `window` (the main
+        window by default) so far."""
+        self.showings.answered(window or self.window)
 
     def stacking(self):
         """The managed windows from the bottom of the stack to the top."""
@@ -696,8 +805,7 @@ class Game:
             self.click_at(*view.centre, button=button)
             # Each turn is seen to scroll before the view is judged again: a place read while
             # a turn is still on its way is the one before it.
-            wait_for(lambda: self.contents_origin() != origin,  # noqa: B023
-                     what="the contents to scroll")
+            wait_for(lambda: self.contents_origin() != origin, what="the contents to scroll")
         raise AssertionError(f"tile {tile_index} never came into view")
 
     def click_box_button(self, box, name):
@@ -728,17 +836,19 @@ class Game:
         x, y = self.tile_place(index).centre
         self.click_at(x, y)
 
-    def play(self, index, settle=0.3):
-        """Clicks tile `index` and waits until the captions show the predicted result."""
+    def play(self, index):
+        """Clicks tile `index` and returns the board as read after it: once it shows the
+        click's slide where the rules say the click slides a tile (or the last read when it
+        never does), at once where they say it does nothing. The program takes clicks in
+        order, so a click that must do nothing is proven to have done nothing by the next
+        click that slides."""
         before = self.captions()
         expected = predict(before, index)
         self.click_tile(index)
         if expected == before:
-            time.sleep(settle)
-        else:
-            wait_for(lambda: self.captions() == expected, timeout=5,
-                     what=f"tile {index} to slide")
-        return expected
+            return self.captions()
+        return settled(self.captions, lambda captions: captions == expected, timeout=5,
+                       what=f"tile {index} to slide")
 
     def wait_message_box(self, timeout=5):
         return wait_for(self.message_box, timeout=timeout, what="the message box")
@@ -746,9 +856,14 @@ class Game:
     def play_to_the_win(self, check_each=None):
         """Plays the board into order and returns the congratulation box. `check_each` is
         called after every click but the last."""
-        clicks = solve(self.captions())
+        expected = self.captions()
+        clicks = solve(expected)
         for index in clicks[:-1]:
-            self.play(index)
+            expected = predict(expected, index)
+            board = self.play(index)
+            if board != expected:
+                raise AssertionError(f"after a click on tile {index} the board is {board}, "
+                                     f"not {expected}")
             if check_each:
                 check_each()
         self.click_tile(clicks[-1])

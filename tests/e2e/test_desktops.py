@@ -5,29 +5,27 @@ and Alt+F4, the congratulation box's place, focus and hold on the window, where 
 accessibility tree says the windows are, and what the game takes from the desktop: no theme
 plug-in, only the font the desktop publishes."""
 
-import functools
 import sys
-import time
 import unittest
 
 from Xlib import X, display
 
 from desktop import Desktop, PublishedSettings, settled, wait_for
-from player import (BOTH_BARS, DESIGNED, SOLVED, STARTUP, Game, announced_frame,
-                    assert_clean_exit, frame_on_screen)
+from player import (BOTH_BARS, DESIGNED, SOLVED, STARTUP, Game, assert_centred,
+                    assert_clean_exit)
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
-
-SCREEN_CENTRE = (512, 384)
 
 
 @desktop.rerun_after_a_desktop_fault
 class Window(unittest.TestCase):
     def test_opens_at_its_place_and_size_with_both_scroll_bars(self):
         with Game(desktop) as game:
-            outer = game.settled_outer_geometry(DESIGNED)
+            # As the screen shows it, and so from the first.
+            outer = game.settled_shown_geometry(DESIGNED)
             self.assertEqual(outer, DESIGNED, f"under {desktop.wm}")
+            game.assert_first_shown_in_place(self)
             self.assertEqual(game.captions(), STARTUP)
             self.assertEqual(game.settled_scroll_bars(BOTH_BARS), BOTH_BARS)
             # The bottom row, with the empty tile 16, is at least partly out of view, and so
@@ -188,28 +186,9 @@ class DesktopSettings(unittest.TestCase):
                     self.skipTest(f"{desktop.wm} frames the window in the published font")
                 before = game.captions()
                 game.click_at(*meni.centre)
-                item = wait_for(lambda: showing(game, "Nova igra"), what="the menu to open")
+                item = wait_for(lambda: game.showing("Nova igra"), what="the menu to open")
                 game.click_at(*game.extents(item).centre)
                 wait_for(lambda: game.captions() != before, what="a new deal")
-
-
-def showing(game, name):
-    """The menu item `name` while it is on the screen, or None."""
-    item = game.menu_item(name)
-    return item if item.getState().contains(game.pyatspi.STATE_SHOWING) else None
-
-
-def assert_centred(test, game, box):
-    """The box's frame, as the player sees it, in the middle of the screen to 2 pixels: the
-    frame the window manager announces, or, where it announces none, the frame read off the
-    screen."""
-    wait_for(lambda: game.frame_extents(box) != [0, 0, 0, 0], what="the box's frame")
-    read = None if announced_frame(desktop, box) else functools.partial(frame_on_screen, desktop)
-    outer = game.settled_centred_geometry(box, read=read)
-    centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
-    test.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, (desktop.wm, outer))
-    test.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, (desktop.wm, outer))
-    return outer
 
 
 def assert_where_shown(test, game, box=None):
@@ -238,6 +217,7 @@ class CongratulationBox(unittest.TestCase):
             accessible_box = game.play_to_the_win()
             box = wait_for(game.box_window, what="the box's window")
             outer = assert_centred(self, game, box)
+            game.assert_first_shown_in_place(self, box)
             game.screenshot(f"box-{desktop.wm}.png", outer)
             assert_where_shown(self, game, accessible_box)
 
@@ -250,7 +230,10 @@ class CongratulationBox(unittest.TestCase):
             in_view = [index for index in range(1, 17) if view.contains(game.tile_place(index))]
             game.click_at(*game.tile_place(in_view[0]).centre)
             game.click_close_box()
-            time.sleep(0.5)
+            # The click on the frame's close box is the window manager's to pass on: once it
+            # has handled it, what it did with it and told the program has been done.
+            desktop.window_manager_caught_up()
+            game.wait_input_handled()
             self.assertIsNone(game.process.poll())
             self.assertEqual(game.captions(), SOLVED)
             self.assertIsNotNone(game.message_box())
@@ -271,6 +254,7 @@ class CongratulationBox(unittest.TestCase):
             game.wait_message_box()
             box = wait_for(game.box_window, what="the second box's window")
             assert_centred(self, game, box)
+            game.assert_first_shown_in_place(self, box)
             wait_for(lambda: game.active_window() == box, what="the second box to be active")
             game.xdotool("key", "--delay", 0, "Escape")
             wait_for(lambda: game.box_window() is None, what="Esc to close the box")

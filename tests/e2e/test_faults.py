@@ -36,7 +36,7 @@ class Arguments(unittest.TestCase):
     def test_arguments_are_ignored(self):
         args = ["-platform", "offscreen", "--reverse", "-geometry", "10x10+0+0", "stray"]
         with Game(desktop, args=args) as game:
-            self.assertEqual(game.settled_outer_geometry(DESIGNED), DESIGNED)
+            self.assertEqual(game.settled_shown_geometry(DESIGNED), DESIGNED)
             self.assertEqual(game.captions(), STARTUP)
             game.keys("alt+F4")
             assert_clean_exit(self, game)
@@ -63,7 +63,7 @@ class FramesNeverAnnounced(unittest.TestCase):
 
     def test_placed_by_the_frame_it_has_when_the_announcement_never_comes(self):
         with Game(self.own, accessible=False) as game:
-            self.assertEqual(game.settled_outer_geometry(DESIGNED), DESIGNED)
+            self.assertEqual(game.settled_shown_geometry(DESIGNED), DESIGNED)
             self.assertEqual(game.xprop("_NET_FRAME_EXTENTS").split(":")[-1].strip(),
                              "not found.")
 

@@ -5,12 +5,11 @@ import os
 import re
 import subprocess
 import tempfile
-import time
 import unittest
 
 from desktop import Desktop, wait_for
 from global_menu import GlobalMenu
-from player import BINARY, DESIGNED, SOLVED, STARTUP, Game, predict
+from player import BINARY, DESIGNED, SOLVED, STARTUP, Game, board_breach, predict
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -94,7 +93,9 @@ class StartUp(unittest.TestCase):
 
 
 class Clicks(unittest.TestCase):
-    # (tile clicked, whether it slides), played one after another from the start-up board.
+    # (tile clicked, whether it slides), played one after another from the start-up board. The
+    # program takes clicks in order: each click that slides proves that those before it which
+    # must do nothing did nothing, and the table ends with one.
     SEQUENCE = [
         (1, False), (11, False), (16, False), (8, False), (14, False),  # far, diagonal, hole
         (12, True), (16, True),  # above the hole, then back down
@@ -106,12 +107,13 @@ class Clicks(unittest.TestCase):
 
     def test_a_table_of_legal_and_illegal_clicks(self):
         with Game(desktop) as game:
-            captions = game.captions()
+            expected = list(STARTUP)
             for index, slides in self.SEQUENCE:
-                expected = predict(captions, index)
-                self.assertEqual(expected != captions, slides, f"table row for tile {index}")
-                captions = game.play(index)
-                self.assertEqual(game.captions(), expected, f"after clicking tile {index}")
+                before, expected = expected, predict(expected, index)
+                self.assertEqual(expected != before, slides, f"table row for tile {index}")
+                board = game.play(index)
+                self.assertEqual(board, expected, f"after clicking tile {index}")
+                self.assertEqual(board_breach(board), "", f"after clicking tile {index}")
             self.assertIsNone(game.message_box())
 
     def test_releasing_elsewhere_does_nothing(self):
@@ -120,17 +122,20 @@ class Clicks(unittest.TestCase):
             x, y = game.tile_place(12).centre
             game.xdotool("mousemove", "--sync", x, y, "mousedown", 1)
             game.xdotool("mousemove", "--sync", x - 40, y, "mouseup", 1)
-            time.sleep(0.3)
-            self.assertEqual(game.captions(), STARTUP)
+            # Then a whole click on it, which slides it only if the press released elsewhere
+            # did nothing (clicks are taken in order).
+            self.assertEqual(game.play(12), predict(STARTUP, 12))
 
     def test_a_double_click_slides_once_and_then_clicks_the_hole(self):
         with Game(desktop) as game:
             game.scroll_into_view(12)
             x, y = game.tile_place(12).centre
             game.xdotool("mousemove", "--sync", x, y, "click", "--repeat", 2, "--delay", 80, 1)
-            wait_for(lambda: game.captions() == predict(STARTUP, 12), what="one slide")
-            time.sleep(0.3)
-            self.assertEqual(game.captions(), predict(STARTUP, 12))
+            once = predict(STARTUP, 12)
+            wait_for(lambda: game.captions() == once, what="one slide")
+            # The tile above the empty place slides as from a board slid once: the double
+            # click's second click, taken before it, did nothing.
+            self.assertEqual(game.play(8), predict(once, 8))
 
 
 class Winning(unittest.TestCase):
@@ -146,14 +151,19 @@ class Winning(unittest.TestCase):
             # While the box is open the board takes no clicks, neither the mouse's nor a screen
             # reader's press of a tile (Orca presses a tile when its click seems slow to land).
             game.click_tile(12)
-            actions = game.tiles()[11].queryAction()
+            tile = game.tiles()[11]
+            actions = tile.queryAction()
             for index in range(actions.nActions):
                 actions.doAction(index)
-            time.sleep(0.3)
-            self.assertEqual(game.captions(), SOLVED)
+            # A screen reader's press holds the tile down a moment before it clicks: done
+            # once the tile is up.
+            wait_for(lambda: not tile.getState().contains(game.pyatspi.STATE_PRESSED),
+                     what="the tile to be up")
 
             game.keys("Return")
             wait_for(lambda: game.message_box() is None, what="Enter to close the box")
+            # The click, taken before Enter, and the presses did nothing.
+            self.assertEqual(game.captions(), SOLVED)
 
             # Any further click on a board in order congratulates again.
             for closer in ("Escape", "ok"):
@@ -168,27 +178,24 @@ class Winning(unittest.TestCase):
                 wait_for(lambda: game.message_box() is None, what=f"{closer} to close the box")
             self.assertEqual(game.captions(), SOLVED)
 
-            game.play(12)  # breaks the order: no message
-            time.sleep(0.3)
+            broken = game.play(12)  # breaks the order: no message
+            self.assertEqual(broken, predict(SOLVED, 12))
+            # The next click slides (a box would hold the window): none was opened.
+            self.assertEqual(game.play(8), predict(broken, 8))
             self.assertIsNone(game.message_box())
 
 
 class Menu(unittest.TestCase):
     def new_game_by_mouse(self, game):
         game.click_at(*game.extents(game.menu_item("Meni")).centre)
-        item = wait_for(lambda: self.showing(game, "Nova igra"), what="the menu to open")
+        item = wait_for(lambda: game.showing("Nova igra"), what="the menu to open")
         game.click_at(*game.extents(item).centre)
-
-    @staticmethod
-    def showing(game, name):
-        item = game.menu_item(name)
-        return item if item.getState().contains(game.pyatspi.STATE_SHOWING) else None
 
     def check_new_deal(self, game, before):
         wait_for(lambda: game.captions() != before, what="a new deal")
         captions = game.captions()
+        self.assertEqual(board_breach(captions), "")
         self.assertEqual(captions[15], "")
-        self.assertEqual(sorted(captions[:15], key=int), SOLVED[:15])
 
     def test_new_game_by_mouse_and_by_mnemonics(self):
         with Game(desktop) as game:
@@ -199,7 +206,7 @@ class Menu(unittest.TestCase):
 
             before = game.captions()
             game.keys("alt+m")
-            wait_for(lambda: self.showing(game, "Nova igra"), what="Alt+M to open the menu")
+            wait_for(lambda: game.showing("Nova igra"), what="Alt+M to open the menu")
             game.xdotool("key", "n")
             self.check_new_deal(game, before)
 
@@ -210,20 +217,20 @@ class Menu(unittest.TestCase):
     def test_exit_by_mouse(self):
         with Game(desktop) as game:
             game.click_at(*game.extents(game.menu_item("Meni")).centre)
-            item = wait_for(lambda: self.showing(game, "Izlez"), what="the menu to open")
+            item = wait_for(lambda: game.showing("Izlez"), what="the menu to open")
             game.click_at(*game.extents(item).centre)
             self.assertEqual(game.wait_exit(), 0)
 
     def test_exit_by_mnemonics(self):
         with Game(desktop) as game:
             game.keys("alt+m")
-            wait_for(lambda: self.showing(game, "Izlez"), what="Alt+M to open the menu")
+            wait_for(lambda: game.showing("Izlez"), what="Alt+M to open the menu")
             game.xdotool("key", "i")
             self.assertEqual(game.wait_exit(), 0)
 
     def test_the_menu_stays_in_the_window_where_a_global_menu_is_offered(self):
         with GlobalMenu(desktop) as global_menu, Game(desktop) as game:
-            meni = wait_for(lambda: self.showing(game, "Meni"), what='"Meni" in the window')
+            meni = wait_for(lambda: game.showing("Meni"), what='"Meni" in the window')
             self.assertTrue(game.client_geometry().contains(game.extents(meni)))
             before = game.captions()
             self.new_game_by_mouse(game)
@@ -249,7 +256,7 @@ class Keyboard(unittest.TestCase):
                 # Keys are handled in order: once Alt+M has opened the menu, those before it
                 # have been handled too.
                 game.keys("alt+m")
-                wait_for(lambda: Menu.showing(game, "Nova igra"), what="Alt+M to open the menu")
+                wait_for(lambda: game.showing("Nova igra"), what="Alt+M to open the menu")
                 self.assertEqual(game.contents_origin(), origin)
                 self.assertEqual(game.captions(), captions)
 
@@ -292,7 +299,7 @@ class Scrolling(unittest.TestCase):
                 with self.subTest(bar=kind):
                     before = game.contents_origin()
                     game.click_at(*arrow(game.extents(bars[kind])))
-                    wait_for(lambda: moved(before, game.contents_origin()),  # noqa: B023
+                    wait_for(lambda: moved(before, game.contents_origin()),
                              what=f"the {kind} bar's arrow to scroll the contents")
             self.assertEqual(game.captions(), STARTUP)
 

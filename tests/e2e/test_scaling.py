@@ -8,7 +8,7 @@ import time
 import unittest
 
 from desktop import Desktop, wait_for
-from player import BOTH_BARS, DESIGNED, Game, Picture, nearest, scaled
+from player import BOTH_BARS, DESIGNED, Game, Picture, assert_centred, nearest, scaled
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -40,24 +40,22 @@ class Scales(unittest.TestCase):
             (expected.x, expected.y, expected.width, expected.height)))
 
     def test_placed_by_its_frame_at_every_scale_and_its_box_centred(self):
-        width, height = desktop.size
         for scale, dpi in SCALES.items():
             with self.subTest(scale=scale):
                 self.set_scale(dpi)
                 with Game(desktop, scale=scale) as game:
                     expected = scaled(DESIGNED, scale)
-                    outer = game._settled(lambda outer: self.near(outer, expected),  # noqa: B023
-                                          None)
+                    outer = game._settled(lambda outer: self.near(outer, expected), None)
                     self.assertTrue(self.near(outer, expected), f"{outer}, not {expected}")
                     self.assertEqual(game.settled_scroll_bars(BOTH_BARS), BOTH_BARS)
                     if scale != 2:
                         continue
                     game.play_to_the_win()
+                    # Twice the size, the window lies beside the box on the lines through the
+                    # box's middle, where the screen would be read: the box's frame is the
+                    # one the window manager announces.
                     box = wait_for(game.box_window, what="the box's window")
-                    outer = game.settled_centred_geometry(box)
-                    centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
-                    self.assertLessEqual(abs(centre[0] - width / 2), 2, outer)
-                    self.assertLessEqual(abs(centre[1] - height / 2), 2, outer)
+                    assert_centred(self, game, box, read=game.outer_geometry)
 
     def test_the_window_is_the_same_at_every_scale_on_whole_screen_pixels(self):
         for scale, dpi in SCALES.items():
@@ -66,7 +64,7 @@ class Scales(unittest.TestCase):
                 with Game(desktop) as game:
                     # Large enough for everything at every scale: no scroll bars.
                     game.xdotool("windowsize", "--sync", int(game.window, 16), 600, 400)
-                    wait_for(lambda: not game.scroll_bars(), what="the bars to go")  # noqa: B023
+                    wait_for(lambda: not game.scroll_bars(), what="the bars to go")
                     time.sleep(0.5)
                     client = game.client_geometry()
                     path = game.screenshot(f"scale-{scale}.png", client)

@@ -21,9 +21,9 @@ def push_button():
     """A push button's role as AT-SPI names it, and Orca speaks it: "push button" up to
     AT-SPI 2.46 (Debian 12), "button" from 2.56 on (Debian 13). Asked once a game is running,
     after the buses are known."""
-    import gi  # noqa: PLC0415 (bound to the buses by then)
+    import gi  # bound to the buses by then
     gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi  # noqa: PLC0415
+    from gi.repository import Atspi
     return Atspi.role_get_name(Atspi.Role.PUSH_BUTTON)
 
 

@@ -5,7 +5,7 @@ import random
 import unittest
 
 from desktop import Desktop, settled, wait_for
-from player import STARTUP, Game, predict
+from player import STARTUP, Game, board_breach, predict
 
 CLICKS = int(os.environ.get("PELMARO_STRESS_CLICKS", "2000"))
 
@@ -27,9 +27,10 @@ class RandomPlay(unittest.TestCase):
                 game.click_tile(index)
                 if after != expected:
                     slides += 1
-                    seen = settled(game.captions, lambda captions: captions == after,  # noqa: B023
+                    seen = settled(game.captions, lambda captions: captions == after,
                                    what=f"click {step} on tile {index}")
                     self.assertEqual(seen, after, f"click {step} on tile {index}")
+                    self.assertEqual(board_breach(seen), "", f"click {step} on tile {index}")
                 expected = after
                 self.assertIsNone(game.message_box())
             # One more click, beside the hole: the program takes clicks in order, so once this

@@ -9,7 +9,7 @@ then moves it wherever the program asks: a program taking it back from the rule 
 import unittest
 
 from desktop import Desktop, wait_for
-from player import SOLVED, Game, frame_on_screen
+from player import SOLVED, Game, assert_centred
 
 # The rule's place for the window's frame, away from the design's and from the screen's middle.
 RULED = (40, 50)
@@ -17,8 +17,6 @@ desktop = Desktop(wm="i3", wm_rules=(
     '\nfor_window [title="^pelmaro_ostrev"] floating enable, move position %d px %d px\n'
     % RULED))
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
-
-SCREEN_CENTRE = (512, 384)
 
 
 class Tiling(unittest.TestCase):
@@ -33,12 +31,8 @@ class Tiling(unittest.TestCase):
             self.assertEqual(game.outer_geometry(), placed)
             self.assertEqual(game.captions(), SOLVED)
             box_window = wait_for(game.box_window, what="the box's window")
-            self.assertNotEqual(game.frame_extents(box_window), [0, 0, 0, 0])
-            outer = game.settled_centred_geometry(
-                box_window, read=lambda window: frame_on_screen(desktop, window))
-            centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
-            self.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, outer)
-            self.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, outer)
+            outer = assert_centred(self, game, box_window)
+            game.assert_first_shown_in_place(self, box_window)
             game.screenshot("box-i3.png", outer)
 
 

@@ -9,9 +9,7 @@ import signal
 import unittest
 
 from desktop import WaylandDesktop, wait_for
-from player import DESIGNED, STARTUP, Game
-
-SCREEN_CENTRE = (512, 384)
+from player import DESIGNED, STARTUP, Game, assert_centred
 
 
 class OnItsOwnDesktop(unittest.TestCase):
@@ -37,11 +35,9 @@ class WithXWayland(OnItsOwnDesktop):
 
             game.play_to_the_win()
             box = wait_for(game.box_window, what="the box's window")
-            wait_for(lambda: game.frame_extents(box) != [0, 0, 0, 0], what="the box's frame")
-            outer = game.settled_centred_geometry(box)
-            centre = (outer.x + outer.width / 2, outer.y + outer.height / 2)
-            self.assertLessEqual(abs(centre[0] - SCREEN_CENTRE[0]), 2, outer)
-            self.assertLessEqual(abs(centre[1] - SCREEN_CENTRE[1]), 2, outer)
+            # XWayland's root window holds none of what the compositor shows: the frame is
+            # the one mutter announces.
+            outer = assert_centred(self, game, box, read=game.outer_geometry)
             game.screenshot("box-mutter-xwayland.png", outer)
 
     def test_a_platform_the_player_names_wins(self):
