@@ -1,15 +1,40 @@
 #!/usr/bin/env bash
-# The project's own code is formatted by .clang-format and clean under .clang-tidy.
-#   tests/lint.sh format          - every C++ file is formatted
+# The project's own code is formatted by .clang-format and clean under .clang-tidy, and its
+# Python is clean under pyflakes.
+#   tests/lint.sh format          - every C++ file is formatted, and the Python is clean
+#   tests/lint.sh python          - the Python alone: pyflakes over every Python file of ours
 #   tests/lint.sh tidy BUILD_DIR  - clang-tidy over every translation unit of ours
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+skipped=77
+
+# Debian's pyflakes (package pyflakes3): names used but never defined, imports never used,
+# and the like, in every Python file of ours, those named by their first line included.
+python_lint() {
+    if ! command -v pyflakes3 >/dev/null; then
+        echo "skipped: pyflakes3 is not installed"
+        return $skipped
+    fi
+    local files=()
+    while IFS= read -r file; do
+        if [[ $file == *.py ]] || head -n 1 "$file" | grep -qE '^#!.*python'; then
+            files+=("$file")
+        fi
+    done < <(git ls-files -co --exclude-standard | grep -v '^build/')
+    pyflakes3 "${files[@]}"
+    echo "${#files[@]} Python files clean under pyflakes"
+}
+
+if [[ ${1:-} == python ]]; then
+    python_lint
+    exit
+fi
 
 # .clang-format and .clang-tidy are written for LLVM 14, Debian 12's: other versions format
 # some constructs otherwise and bring checks of their own, so they would give another verdict
 # on the same code. Where that version is not installed the checks are skipped, and say so.
 pinned=14
-skipped=77
 if ! command -v "clang-format-$pinned" >/dev/null || ! command -v "clang-tidy-$pinned" >/dev/null \
     || ! command -v "run-clang-tidy-$pinned" >/dev/null; then
     echo "skipped: the lint configuration is written for clang-format and clang-tidy $pinned, not installed here"
@@ -22,6 +47,7 @@ case "${1:-}" in
     format)
         "clang-format-$pinned" --dry-run --Werror "${sources[@]}"
         echo "${#sources[@]} files formatted"
+        python_lint
         ;;
     tidy)
         build=${2:?build directory with compile_commands.json}
@@ -42,7 +68,7 @@ case "${1:-}" in
         echo "${#units[@]} translation units clean"
         ;;
     *)
-        echo "usage: $0 format | tidy BUILD_DIR" >&2
+        echo "usage: $0 format | python | tidy BUILD_DIR" >&2
         exit 2
         ;;
 esac

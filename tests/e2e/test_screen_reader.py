@@ -87,9 +87,11 @@ class FlatReview(unittest.TestCase):
 
             # Most of the game by mouse; the last slide, onto tile 16, with Orca. (Orca skips
             # what it is late for: it catches up after the burst of clicks first.)
-            clicks = solve(game.captions())
+            expected = game.captions()
+            clicks = solve(expected)
             for index in clicks[:-1]:
-                game.play(index)
+                expected = predict(expected, index)
+                self.assertEqual(game.play(index), expected, f"after clicking tile {index}")
             orca.wait_quiet()
             captions = game.captions()
             self.assert_board(self.read_rows(orca), captions)
