@@ -27,13 +27,16 @@ class OpeningTest(SessionCase):
 
     def test_both_scroll_bars_show_while_the_contents_are_larger(self):
         reading = self.game().read()
+        self.assertEqual(reading.bars(), {"hscroll": True, "vscroll": True})
+        self.assertEqual(reading.scrolled(), (0, 0))
         contents = reading.contents()
         view = reading.view()
         for bar, size in (("hscroll", view.width), ("vscroll", view.height)):
-            with self.subTest(bar=bar):
-                self.assertTrue(contents[bar]["shown"], contents[bar])
-                self.assertEqual(contents[bar]["page"], size, contents[bar])
-                self.assertEqual(contents[bar]["pos"], 0, contents[bar])
+            # Where another program may read the bars (Windows; not Wine): a page is a view.
+            if contents[bar]["read"]:
+                with self.subTest(bar=bar):
+                    self.assertEqual(contents[bar]["page"], size, contents[bar])
+                    self.assertEqual(contents[bar]["pos"], 0, contents[bar])
 
     def test_screen_shows_a_caption_on_every_tile_but_the_empty_place(self):
         game = self.game()

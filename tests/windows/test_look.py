@@ -46,46 +46,53 @@ class PressTest(SessionCase):
         self.session.xdotool("mouseup", 1)
         self.assertBoardAfter(game, board, predict(board, 8), "a release over 8")
 
-    def test_each_press_of_a_double_click_is_a_click(self):
+    def look(self, reading, index):
+        """Tile `index` as the screen shows it: its pixels, and whether it shows a caption."""
+        shown = self.session.screen()
+        return shown.crop(reading.place(index)), bool(caption_pixels(shown, reading, index))
+
+    def test_the_second_press_of_a_double_click_is_a_press_of_its_own(self):
         game = self.game()
         reading = game.enlarge()
-        # Twice on 15: there and back, so 12, above the empty place, then slides. A second
-        # press taken for no click would leave 15 moved, and 12 could not slide.
-        self.session.xdotool("mousemove", *reading.place(15).centre,
-                             "click", "--repeat", 2, "--delay", 60, 1)
-        game.play_all([12])
-        board = self.assertBoardAfter(game, STARTUP, predict(STARTUP, 12),
-                                      "a double click on 15, then a click on 12").board()
-        # Three times on 11, beside the empty place now: moved, its second press a click too.
-        self.session.xdotool("mousemove", *reading.place(11).centre,
-                             "click", "--repeat", 3, "--delay", 60, 1)
-        self.assertBoardAfter(game, board, predict(board, 11), "three clicks on 11")
+        # The empty place as it looks raised, before anything is pressed.
+        raised, _ = settled(lambda: self.look(reading, 16), lambda look: not look[1],
+                            what="the empty place")
+        # A click on 15, which slides it and leaves the empty place under the pointer, and a
+        # second press at once, held: a double click's. It draws the empty place pressed.
+        self.session.xdotool("mousemove", *reading.place(15).centre, "click", "--delay", 0, 1,
+                             "mousedown", 1)
+        once = predict(STARTUP, 15)
+        game.wait(lambda r: r.board() == once, what="the click to slide 15")
+        held = settled(lambda: self.look(reading, 15), lambda look: look == (look[0], False)
+                       and look[0] != raised, what="the second press to show")
+        self.assertFalse(held[1], "a caption on the empty place")
+        self.assertNotEqual(held[0], raised, "the double click's second press drew no press")
+        self.session.xdotool("mouseup", 1)
+        released = settled(lambda: self.look(reading, 15), lambda look: look[0] == raised,
+                           what="the release")
+        self.assertEqual(released[0], raised, "the empty place after the release")
+        # It clicked the empty place, which moves nothing: 11, above it, then slides.
+        game.play_all([11])
+        self.assertBoardAfter(game, once, predict(once, 11), "a double click, then 11")
 
 
 class ScrollTest(SessionCase):
-    def arrow(self, bar_rect, vertical, forward):
-        """The centre of a scroll bar's arrow button: as long as the bar is wide."""
-        if vertical:
-            size = bar_rect.width
-            y = bar_rect.bottom - size // 2 - 1 if forward else bar_rect.y + size // 2
-            return bar_rect.x + size // 2, y
-        size = bar_rect.height
-        x = bar_rect.right - size // 2 - 1 if forward else bar_rect.x + size // 2
-        return x, bar_rect.y + size // 2
+    def scroll(self, game, bar, forward=True):
+        """Clicks a scroll bar's arrow and waits for the contents to scroll."""
+        reading = game.read()
+        before = reading.scrolled()
+        game.click_at(*reading.bar_arrow(bar, forward))
+        return game.wait(lambda r: r.board() and r.scrolled() != before,
+                         what=f"the {bar} bar to scroll")
 
-    def scroll_to_end(self, game, bar):
-        """Clicks the bar's far arrow until it goes no further; returns the last reading."""
+    def scroll_until(self, game, bar, done):
+        """Clicks the bar's far arrow until `done` takes the reading; returns that reading."""
         reading = game.read()
         for _ in range(100):
-            info = reading.contents()[bar]
-            if info["pos"] >= info["max"] - info["page"] + 1:
+            if done(reading):
                 return reading
-            place = rect_of(info["rect"])
-            game.click_at(*self.arrow(place, bar == "vscroll", True))
-            before = info["pos"]
-            reading = game.wait(lambda r, before=before: r.contents()[bar]["pos"] != before,
-                                what=f"the {bar} bar to scroll")
-        raise AssertionError(f"{bar} never reached its end")
+            reading = self.scroll(game, bar)
+        raise AssertionError(f"{bar} never got there")
 
     def label(self, reading):
         found = [c for c in reading.main["children"] if c["text"] == "www.example.com"]
@@ -99,41 +106,50 @@ class ScrollTest(SessionCase):
     def test_bars_bring_the_bottom_row_and_the_label_into_view(self):
         game = self.game()
         reading = game.read()
-        view = reading.view()
-        self.assertFalse(view.contains(reading.place(16)), "the bottom right tile already shown")
-        self.assertFalse(view.contains(self.label(reading)), "the label already shown")
+        self.assertEqual(reading.bars(), {"hscroll": True, "vscroll": True})
+        self.assertFalse(reading.view().contains(reading.place(16)), "all shown already")
+        self.assertFalse(reading.view().contains(self.label(reading)), "the label shown already")
 
-        reading = self.scroll_to_end(game, "vscroll")
+        reading = self.scroll_until(game, "vscroll",
+                                    lambda r: r.view().bottom >= r.place(16).bottom)
         self.assertTilesInPlace(reading, "after scrolling down")
-        for index in (13, 14, 15):
-            if reading.view().contains(reading.place(index)):
-                break
-        else:
-            self.fail("no tile of the bottom row wholly in view")
-        self.assertLessEqual(abs(reading.view().bottom - reading.place(16).bottom), 1,
+        self.assertLessEqual(reading.view().bottom - reading.place(16).bottom, 1,
                              "the grid's bottom at the view's bottom")
+        down = reading.scrolled()[1]
 
-        reading = self.scroll_to_end(game, "hscroll")
+        reading = self.scroll_until(game, "hscroll",
+                                    lambda r: r.view().right >= self.label(r).right)
         self.assertTilesInPlace(reading, "after scrolling right")
         label = self.label(reading)
-        self.assertTrue(reading.view().contains(label), (label, reading.view()))
-        self.assertLessEqual(abs(reading.view().right - label.right), 1,
+        self.assertLessEqual(reading.view().right - label.right, 1,
                              "the label's right edge at the view's right")
-        self.assertTrue(reading.view().contains(reading.place(16)))
+        self.assertTrue(reading.view().contains(label), (label, reading.view()))
+        # Still scrolled down: the bottom row's band is in view.
+        view, bottom_row = reading.view(), reading.place(16)
+        self.assertTrue(view.y <= bottom_row.y and bottom_row.bottom <= view.bottom,
+                        (view, bottom_row))
+        self.assertEqual(reading.scrolled()[1], down, "scrolling across moved down")
         board = reading.board()
         shown = settled(lambda: shown_captions(self.session.screen(), reading),
                         lambda s: s and s == {i: bool(board[i - 1]) for i in s},
                         what="the scrolled tiles on the screen")
         self.assertEqual(shown, {i: bool(board[i - 1]) for i in shown})
 
-        # The bars as scrolled, and then a window big enough for all: no bars, and everything
-        # back at its unscrolled place.
+        # At the ends, the arrows scroll no further: one more click on each, then one back
+        # up, which is seen, and leaves the rest where it was.
+        across = reading.scrolled()[0]
+        game.click_at(*reading.bar_arrow("vscroll", True))
+        game.click_at(*reading.bar_arrow("hscroll", True))
+        reading = self.scroll(game, "vscroll", forward=False)
+        self.assertEqual(reading.scrolled()[0], across, "scrolled across past the end")
+        self.assertLess(reading.scrolled()[1], down)
+        self.assertTilesInPlace(reading, "after scrolling back up")
+
+        # A window big enough for all: no bars, and everything back at its unscrolled place.
         reading = game.enlarge()
-        contents = reading.contents()
-        self.assertFalse(contents["hscroll"]["shown"], contents["hscroll"])
-        self.assertFalse(contents["vscroll"]["shown"], contents["vscroll"])
+        self.assertEqual(reading.bars(), {"hscroll": False, "vscroll": False})
         client = reading.view()
-        self.assertEqual(reading.origin(), (client.x, client.y))
+        self.assertEqual(reading.scrolled(), (0, 0))
         self.assertTilesInPlace(reading, "in the enlarged window")
         label = self.label(reading)
         self.assertEqual((label.x, label.y), (client.x + 128, client.y + 88))

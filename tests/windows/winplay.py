@@ -66,6 +66,11 @@ class Picture:
         return {(x, y) for y in range(rect.y, rect.bottom) for x in range(rect.x, rect.right)
                 if max(self(x, y)) < below}
 
+    def crop(self, rect):
+        """The pixels of `rect`, row by row, to compare one place with another."""
+        return tuple(self(x, y) for y in range(rect.y, rect.bottom)
+                     for x in range(rect.x, rect.right))
+
     def colours(self, rect):
         return {self(x, y) for y in range(rect.y, rect.bottom) for x in range(rect.x, rect.right)}
 
@@ -264,11 +269,12 @@ class Reading:
 
     @property
     def main(self):
-        """The main window: the visible top-level window with a caption that owns nothing
-        and is no dialog or menu."""
-        found = [w for w in self.windows
-                 if w["visible"] and w["class"] not in ("#32770", "#32768")
-                 and w["style"] & WS_CAPTION and not w["owner"]]
+        """The main window: the visible top-level window that holds the tile "15". (The
+        program may keep other top-level windows of its own, such as one that stands for
+        the application.)"""
+        found = [w for w in self.windows if w["visible"] and w["class"] not in ("#32770",
+                                                                                "#32768")
+                 and any(c["text"] == "15" for c in w["children"])]
         return found[0] if len(found) == 1 else None
 
     @property
@@ -306,17 +312,58 @@ class Reading:
         return next(c for c in main["children"] if c["hwnd"] == parent)
 
     def origin(self):
-        """Where the contents' point (0, 0) is on the screen, as the contents' client area
-        and scroll bars place it."""
-        contents = self.contents()
-        client = rect_of(contents["client"])
-        return (client.x - self.position(contents, "hscroll"),
-                client.y - self.position(contents, "vscroll"))
+        """Where the contents' point (0, 0) is on the screen: the client area's corner, less
+        how far the contents are scrolled."""
+        client = self.view()
+        dx, dy = self.scrolled()
+        return client.x - dx, client.y - dy
 
-    @staticmethod
-    def position(window, bar):
-        info = window[bar]
-        return info["pos"] if info["read"] and info["shown"] else 0
+    def scrolled(self):
+        """How far the contents are scrolled, across and down. Wine does not let another
+        process read a window's scroll bars (GetScrollInfo fails), so where they can be read
+        they are the answer, and elsewhere the tiles tell it: the top left one stands a
+        tile's size from the contents' corner. board() then finds every other tile only if
+        all stand where that puts them."""
+        contents = self.contents()
+        read = [contents[bar]["pos"] if contents[bar]["read"] else None
+                for bar in ("hscroll", "vscroll")]
+        if None not in read:
+            return tuple(pos if shown else 0
+                         for pos, shown in zip(read, self.bars().values()))
+        client = self.view()
+        places = [rect_of(tile["rect"]) for tile in self.tiles()]
+        return (client.x + TILE[0] - min(p.x for p in places),
+                client.y + TILE[1] - min(p.y for p in places))
+
+    def bars(self):
+        """Which scroll bars show, as the window's geometry tells: a bar takes its width (as
+        the system metrics give it) from the client area, inside the frame, whose width the
+        window's left edge shows."""
+        contents = self.contents()
+        outer = rect_of(contents["rect"])
+        client = self.view()
+        frame = client.x - outer.x
+        beside = outer.right - frame - client.right
+        below = outer.bottom - frame - client.bottom
+        bars = {"hscroll": below == self.metrics["cyhscroll"],
+                "vscroll": beside == self.metrics["cxvscroll"]}
+        for bar, shown in bars.items():
+            if not shown and (beside if bar == "vscroll" else below) != 0:
+                raise AssertionError(f"the client area is neither with nor without {bar}: "
+                                     f"outer {outer}, client {client}, {self.metrics}")
+        return bars
+
+    def bar_arrow(self, bar, forward):
+        """The centre of a shown scroll bar's arrow button, which is as long as the bar is
+        wide."""
+        client = self.view()
+        if bar == "vscroll":
+            size = self.metrics["cxvscroll"]
+            x = client.right + size // 2
+            return x, (client.bottom - size // 2 - 1 if forward else client.y + size // 2)
+        size = self.metrics["cyhscroll"]
+        y = client.bottom + size // 2
+        return (client.right - size // 2 - 1 if forward else client.x + size // 2), y
 
     def place(self, index):
         """Where the tile of board index `index` (1 to 16) is on the screen: column and row
