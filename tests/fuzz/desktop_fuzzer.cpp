@@ -7,13 +7,26 @@
 #include "font_description.h"
 #include "xsettings.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
+
+// The interface sizes, as a player reads them: 4 to 72 points; 5 1/3 to 96 pixels, drawn in
+// whole pixels, so 6 to 96 of them. Written out here rather than taken from the parser, so
+// that a wrong bound there is caught, not copied.
+constexpr double fewestPoints = 4;
+constexpr double mostPoints = 72;
+constexpr int fewestPixels = 6;
+constexpr int mostPixels = 96;
+
+/// Whether `value` is within [low, high]; not a number is within no range.
+bool within(double value, double low, double high)
+{
+    return value >= low && value <= high;
+}
 
 void check(std::string_view description)
 {
@@ -28,17 +41,18 @@ void check(std::string_view description)
             || description.find(family) == std::string_view::npos)
             std::abort();
     }
-    if (font->points
-        && (!std::isfinite(*font->points) || *font->points < toolkit::smallestPoints
-            || *font->points > toolkit::largestPoints))
+    if (font->points && !within(*font->points, fewestPoints, mostPoints))
         std::abort();
-    if (font->pixels
-        && (*font->pixels < std::floor(toolkit::smallestPixels)
-            || *font->pixels > toolkit::largestPixels))
+    if (font->pixels && !within(*font->pixels, fewestPixels, mostPixels))
         std::abort();
-    if (font->weight && (*font->weight < 100 || *font->weight > 900))
+    if (font->weight && !within(*font->weight, 100, 900))
         std::abort();
-    if (font->stretch && (*font->stretch < 50 || *font->stretch > 200))
+    if (font->stretch && !within(*font->stretch, 50, 200))
+        std::abort();
+    // A size is only ever read from digits ("inf" and "nan" are none): a description without
+    // a digit has no size.
+    const bool numeral = description.find_first_of("0123456789") != std::string_view::npos;
+    if ((font->points || font->pixels) && !numeral)
         std::abort();
 }
 

@@ -5,7 +5,10 @@
 #   desktop  the XSETTINGS reader and the font description parser (desktop_corpus/: the
 #            _XSETTINGS_SETTINGS property as GNOME's gsd-xsettings 43 publishes it, and as
 #            xsettingsd does with Plasma's settings and with a setting of each type, also
-#            re-encoded most significant byte first; and font descriptions as desktops write them)
+#            re-encoded most significant byte first; font descriptions as desktops write them;
+#            and sizes at and past the interface sizes' bounds, not a number and infinities,
+#            as descriptions and as published settings: bound-*; with desktop.dict, the words
+#            mutation alone is slow to spell)
 #   tests/fuzz/run.sh BUILD_DIR [SECONDS] [FUZZER...]   (every fuzzer unless named)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,10 +25,12 @@ for fuzzer in "${fuzzers[@]}"; do
         puzzle)
             sources=("$root"/puzzle/*.cpp)
             corpus=$here/corpus
+            options=()
             ;;
         desktop)
             sources=("$root/qt/xsettings.cpp" "$root/qt/font_description.cpp")
             corpus=$here/desktop_corpus
+            options=(-dict="$here/desktop.dict")
             ;;
         *)
             echo "no fuzzer $fuzzer" >&2
@@ -38,7 +43,7 @@ for fuzzer in "${fuzzers[@]}"; do
     # New inputs go to the build tree; the committed corpus only seeds the run. A failing
     # input is written to the build tree as well, named in the log's last lines.
     if ! (cd "$out" && "./${fuzzer}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
-        "$fuzzer-corpus" "$corpus" >"$fuzzer.log" 2>&1); then
+        "${options[@]}" "$fuzzer-corpus" "$corpus" >"$fuzzer.log" 2>&1); then
         tail -n 40 "$out/$fuzzer.log"
         exit 1
     fi
