@@ -122,9 +122,9 @@ class Clicks(unittest.TestCase):
             x, y = game.tile_place(12).centre
             game.xdotool("mousemove", "--sync", x, y, "mousedown", 1)
             game.xdotool("mousemove", "--sync", x - 40, y, "mouseup", 1)
-            # Then a whole click on it, which slides it only if the press released elsewhere
-            # did nothing (clicks are taken in order).
-            self.assertEqual(game.play(12), predict(STARTUP, 12))
+            # Then a whole click on the tile left of the empty place, which slides it only if
+            # the press released elsewhere did nothing (clicks are taken in order).
+            self.assertEqual(game.play(15), predict(STARTUP, 15))
 
     def test_a_double_click_slides_once_and_then_clicks_the_hole(self):
         with Game(desktop) as game:
