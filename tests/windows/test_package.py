@@ -425,6 +425,12 @@ class InstallUnderWine(unittest.TestCase):
                 {root: registry_export(self.session, root, self.scratch)
                  for root in ("HKCU", "HKLM")})
 
+    def temp_folder(self):
+        """The user's Temp folder in the prefix: users\\NAME\\Temp under Wine 8,
+        ...\\AppData\\Local\\Temp under Wine 10, as on Windows."""
+        out = self.session.wine("cmd", "/c", "echo %TEMP%").decode("utf-8", "replace")
+        return windows_path_in(self.session.prefix, out.strip())
+
     def user_folder(self):
         (folder,) = [path for path in glob.glob(os.path.join(self.session.prefix, "drive_c",
                                                              "users", "*"))
@@ -492,7 +498,8 @@ class InstallUnderWine(unittest.TestCase):
             self.assertFalse(os.path.exists(link), link)
             self.assertIsNone(reg_query(self.session, UNINSTALL_KEY), UNINSTALL_KEY)
         after = self.snapshot()
-        self.assert_as_before(before, after)
+        self.assert_as_before(before, after, os.path.relpath(
+            self.temp_folder(), os.path.join(self.session.prefix, "drive_c")))
 
     def play(self, program):
         """Starts the installed program, waits for its window, and closes it as Windows
@@ -516,7 +523,7 @@ class InstallUnderWine(unittest.TestCase):
         found = re.fullmatch(r'"([^"]+)"\s*(.*)', command)
         self.assertIsNotNone(found, command)
         self.session.wine(found[1], *found[2].split(), timeout=60)
-        temp = os.path.join(self.user_folder(), "Temp")
+        temp = self.temp_folder()
 
         def ended():
             copies = {os.path.basename(path) for path in
@@ -528,15 +535,16 @@ class InstallUnderWine(unittest.TestCase):
         # restart.
         self.session.wine("wineboot", "--restart", timeout=120)
 
-    def assert_as_before(self, before, after):
+    def assert_as_before(self, before, after, temp):
         """Every file of drive C: and every key of the user's and the machine's registry as
-        it was before the install, but for what Wine itself changes."""
+        it was before the install, but for what Wine itself changes. `temp` is the user's
+        Temp folder, relative to drive C:."""
         files_before, registry_before = before
         files_after, registry_after = after
         changes = [(path, files_before.get(path), files_after.get(path))
                    for path in sorted(set(files_before) | set(files_after))
                    if files_before.get(path) != files_after.get(path)
-                   and not self.wine_own_file(path, files_after.get(path))]
+                   and not self.wine_own_file(path, files_after.get(path), temp)]
         for root in registry_before:
             keys_before, keys_after = registry_before[root], registry_after[root]
             changes += [(key, keys_before.get(key), keys_after.get(key))
@@ -546,10 +554,10 @@ class InstallUnderWine(unittest.TestCase):
         self.assertEqual(changes, [], "(what, before, after) changed by install and uninstall")
 
     @staticmethod
-    def wine_own_file(path, now):
+    def wine_own_file(path, now, temp):
         """What is not the installer's: the empty folder of the uninstaller's copy, which
         Wine's restart leaves once it has deleted the copy in it."""
-        return (re.fullmatch(r"users/[^/]+/Temp/~nsu[^/]*\.tmp", path) is not None
+        return (re.fullmatch(re.escape(temp) + r"/~nsu[^/]*\.tmp", path) is not None
                 and now == ("folder",))
 
     @staticmethod
