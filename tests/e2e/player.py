@@ -669,7 +669,7 @@ class Game:
         placed."""
         return self._settled(lambda outer: outer == expected, window, read=self.shown_geometry)
 
-    def assert_first_shown_in_place(self, test, window=None):
+    def assert_first_shown_in_place(self, test, window=None, read=None):
         """`window` (the main window by default), standing where the screen shows it now, was
         shown there from the first: every place its frame has had since it was first mapped
         has the frame's corner where the player sees it now. Its size may have changed: a
@@ -677,9 +677,10 @@ class Game:
         the size first asked. Where the frame the X server reports is larger than the one
         the player sees (invisible resize borders, which mutter adds once it has mapped the
         frame), its corner now is the place's too; a frame not sized yet (1 × 1: kwin maps
-        its frames so) shows nothing."""
+        its frames so) shows nothing. Where the screen cannot be read, `read(window)` reads
+        where the player sees it."""
         window = window or self.window
-        visible = self.shown_geometry(window)
+        visible = (read or self.shown_geometry)(window)
         places = [place for place in self.showings.places(window)
                   if place[2] > 1 and place[3] > 1]
         test.assertTrue(places, f"{window} was never seen shown")

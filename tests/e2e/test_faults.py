@@ -64,6 +64,7 @@ class FramesNeverAnnounced(unittest.TestCase):
     def test_placed_by_the_frame_it_has_when_the_announcement_never_comes(self):
         with Game(self.own, accessible=False) as game:
             self.assertEqual(game.settled_shown_geometry(DESIGNED), DESIGNED)
+            game.assert_first_shown_in_place(self)
             self.assertEqual(game.xprop("_NET_FRAME_EXTENTS").split(":")[-1].strip(),
                              "not found.")
 

@@ -31,6 +31,7 @@ class WithXWayland(OnItsOwnDesktop):
         with Game(self.desktop) as game:
             self.assertEqual(game.platform_plugin(), "xcb")
             self.assertEqual(game.settled_outer_geometry(DESIGNED), DESIGNED)
+            game.assert_first_shown_in_place(self, read=game.outer_geometry)
             self.assertEqual(game.captions(), STARTUP)
 
             game.play_to_the_win()
@@ -38,6 +39,7 @@ class WithXWayland(OnItsOwnDesktop):
             # XWayland's root window holds none of what the compositor shows: the frame is
             # the one mutter announces.
             outer = assert_centred(self, game, box, read=game.outer_geometry)
+            game.assert_first_shown_in_place(self, box, read=game.outer_geometry)
             game.screenshot("box-mutter-xwayland.png", outer)
 
     def test_a_platform_the_player_names_wins(self):
