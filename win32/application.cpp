@@ -16,6 +16,7 @@ namespace {
 
 constexpr const wchar_t *applicationClass = L"pelmaro.Application";
 constexpr int offScreen = 100;
+constexpr UINT activateMainWindowMessage = WM_APP;
 
 std::wstring lowered(std::wstring_view text)
 {
@@ -151,6 +152,20 @@ LRESULT Application::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0)
             activateMainWindow();
         return 0;
+    case WM_SIZE:
+        // Minimised (by the main window's minimise box, or the taskbar): the windows it owns go
+        // with it, and come back when it is restored. Windows does this itself; Wine does not.
+        if (wParam == SIZE_MINIMIZED)
+            ShowOwnedPopups(handle(), FALSE);
+        else if (wParam == SIZE_RESTORED) {
+            ShowOwnedPopups(handle(), TRUE);
+            // Once the restore is through: until then the activation is the restored window's.
+            PostMessageW(handle(), activateMainWindowMessage, 0, 0);
+        }
+        return 0;
+    case activateMainWindowMessage:
+        activateMainWindow();
+        return 0;
     case WM_CLOSE:
         // The taskbar's close: the main window closes as by its own close box.
         if (mainWindow_ != nullptr && IsWindowEnabled(mainWindow_->handle()) != FALSE)
@@ -166,7 +181,7 @@ void Application::activateMainWindow() const
     // The last active window it owns: the main window, or the box open over it.
     const HWND target = GetLastActivePopup(handle());
     if (target != nullptr && target != handle() && IsWindowVisible(target) != FALSE)
-        SetActiveWindow(target);
+        SetForegroundWindow(target);
 }
 
 } // namespace toolkit
