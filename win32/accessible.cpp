@@ -74,9 +74,17 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags,
         DISPPARAMS *parameters, VARIANT *result, EXCEPINFO *exception, UINT *argument) override
     {
-        return connected()
-            ? standard_->Invoke(member, id, locale, flags, parameters, result, exception, argument)
-            : gone;
+        // Through the type information onto this object, so that a late-bound caller reads
+        // the control's own facts too.
+        if (!connected())
+            return gone;
+        if (id != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        ComPtr<ITypeInfo> type;
+        if (const HRESULT found = standard_->GetTypeInfo(0, locale, type.put()); FAILED(found))
+            return found;
+        return type->Invoke(static_cast<IAccessible *>(this), member, flags, parameters, result,
+            exception, argument);
     }
 
     // IAccessible: the control's own facts.
