@@ -269,9 +269,8 @@ def frame_on_screen(desktop, window):
     are not the bare desktop's (BACKDROP, or what Desktop.bare_screen shows there: a window
     manager may still have shown something in its first moments), or the client area's own
     edges where there are none. Nothing else may lie so near the window on those lines. Where a
-    compositor
-    draws shadows, a pixel within SHADOW of the bare desktop's colour counts as the desktop (as
-    may the text of a title bar: the farthest pixel, not the first, is the edge)."""
+    compositor draws shadows, a pixel within SHADOW of the bare desktop's colour counts as the
+    desktop (as may the text of a title bar: the farthest pixel, not the first, is the edge)."""
     if desktop.bare_screen is None:
         raise RuntimeError("this desktop keeps no picture of its bare screen")
     bare = _bare_picture(desktop.bare_screen)

@@ -96,8 +96,9 @@ class Showings(Closing):
         X = self._X
         target = self.connection.create_resource_object(
             "window", int(window, 16) if isinstance(window, str) else window)
-        # The ping's time stamp tells this ping's answer from any other.
-        stamp = next(self._pings)
+        # The ping's time stamp tells this ping's answer from any other, a window manager's
+        # among them: theirs are the server's time, milliseconds since it started.
+        stamp = 0xFFFF0000 + next(self._pings)
         ping = protocol.event.ClientMessage(
             window=target, client_type=self.connection.intern_atom("WM_PROTOCOLS"),
             data=(32, [self._ping, stamp, target.id, 0, 0]))
