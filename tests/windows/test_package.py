@@ -5,6 +5,7 @@ user, played, and uninstalled with nothing left behind."""
 
 import datetime
 import glob
+import hashlib
 import os
 import re
 import shutil
@@ -246,18 +247,22 @@ class DistributionFiles(unittest.TestCase):
         self.assertEqual(extra_length, 0, "the local header's extra fields")
 
 
-def icon_images(resources):
-    """The images of the one icon group of a program that has one, as their bytes."""
-    groups = [name for kind, name, _ in resources if kind == peimage.RT_GROUP_ICON]
-    if len(groups) != 1:
-        raise AssertionError(f"icon groups {groups}, not one")
-    return sorted(image["data"] for image in peimage.icon_group(resources, groups[0]))
+def icon_images(resources, name=None):
+    """The images of icon group `name`, or of the one group of a program that has one, each
+    as its size and depth with a digest of its bytes."""
+    if name is None:
+        groups = [group for kind, group, _ in resources if kind == peimage.RT_GROUP_ICON]
+        if len(groups) != 1:
+            raise AssertionError(f"icon groups {groups}, not one")
+        name = groups[0]
+    return sorted((image["image"], hashlib.sha256(image["data"]).hexdigest()[:16])
+                  for image in peimage.icon_group(resources, name))
 
 
 def program_icon():
     """The images of the program's own icon, the one its file shows."""
-    resources = peimage.Image(read(required(EXE, "the program"))).resources()
-    return sorted(image["data"] for image in peimage.icon_group(resources, "MAINICON"))
+    return icon_images(peimage.Image(read(required(EXE, "the program"))).resources(),
+                       "MAINICON")
 
 
 class InstallerFile(unittest.TestCase):
@@ -509,12 +514,18 @@ class InstallUnderWine(unittest.TestCase):
         def shown():
             reading = self.session.inspect("pelmaro.exe")
             return [w for w in reading["windows"] if w["visible"] and w["text"] == CAPTION]
-        self.wait_for(shown, timeout=30, what=f"a visible window {CAPTION!r}")
-        self.session.wine("taskkill", "/im", "pelmaro.exe")
         try:
-            game.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.fail("the game did not end when its window was closed")
+            self.wait_for(shown, timeout=30, what=f"a visible window {CAPTION!r}")
+            self.session.wine("taskkill", "/im", "pelmaro.exe")
+            try:
+                game.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.fail("the game did not end when its window was closed")
+        finally:
+            # Ended whatever happened, so that the uninstall is judged on its own.
+            if game.poll() is None:
+                self.session.wine("taskkill", "/f", "/im", "pelmaro.exe")
+                game.wait(timeout=30)
 
     def uninstall(self, command, unix_folder):
         """Runs the quiet uninstall command and waits until it has done its work: it copies
