@@ -119,7 +119,10 @@ void writeProperties(json::Writer &out, IAccessible *object, VARIANT child)
         out.key("name").string(bstrText(name));
     else
         out.key("name").null();
-    long left = 0, top = 0, width = 0, height = 0;
+    long left = 0;
+    long top = 0;
+    long width = 0;
+    long height = 0;
     if (SUCCEEDED(object->accLocation(&left, &top, &width, &height, child))) {
         out.key("location").beginArray();
         out.number(left).number(top).number(width).number(height);
@@ -285,8 +288,8 @@ void writeWindow(json::Writer &out, HWND window)
 }
 
 struct Search {
-    std::set<DWORD> processes;
-    std::vector<HWND> windows;
+    std::set<DWORD> processes{};
+    std::vector<HWND> windows{};
 };
 
 BOOL CALLBACK collectWindow(HWND window, LPARAM search)

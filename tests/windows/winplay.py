@@ -18,8 +18,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from desktop import settled, wait_for  # noqa: E402
-from player import STARTUP, SOLVED, Rect, predict, solve  # noqa: E402,F401
+import desktop  # noqa: E402 (found through the path above)
+import player  # noqa: E402
+
+# What the Linux end-to-end tests already know of the game and of waiting, shared.
+STARTUP, SOLVED, Rect, predict, solve = (player.STARTUP, player.SOLVED, player.Rect,
+                                         player.predict, player.solve)
+settled, wait_for = desktop.settled, desktop.wait_for
 
 EXE = os.environ.get("PELMARO_EXE", "pelmaro.exe")
 INSPECT = os.environ.get("PELMARO_INSPECT", "inspect.exe")
@@ -112,7 +117,9 @@ class Session:
 
     def __enter__(self):
         try:
-            self.folder = tempfile.mkdtemp(prefix="pelmaro-wine-")
+            # Beside the pristine prefix: hard links need the same file system.
+            self.folder = tempfile.mkdtemp(prefix="pelmaro-wine-",
+                                           dir=os.path.dirname(os.path.abspath(PRISTINE_PREFIX)))
             self._copy_prefix()
             self._start_x()
             # Kept running until the session ends: each program then starts in a fraction of
