@@ -1,7 +1,10 @@
+#include "message_box.h"
+#include "message_box_helper.h"
 #include "window_manager.h"
 #include "x11_desktop.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAccessible>
 #include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,6 +14,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -228,6 +232,43 @@ private slots:
         QTRY_COMPARE(watched.geometry(), told);
         // Only the window manager's notices were told: no framing step.
         QCOMPARE(steps, 0);
+    }
+
+    /// A window manager may keep a window iconic for a moment while it maps it, and Qt then
+    /// holds the window minimized. A screen reader announces the box by the name it reads as
+    /// the box appears: its title, in that state too.
+    void theBoxIsNamedByItsTitleWhileHeldIconic()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("Xvfb is not installed: this test needs an X server of its own");
+        const PrivateDisplay display;
+        QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
+        qputenv("DISPLAY", display.name());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        const Connection manager(xcb_connect(display.name().constData(), nullptr));
+        QVERIFY(!xcb_connection_has_error(manager.get()));
+        int argc = 1;
+        char name[] = "tst_x11desktop";
+        char *argv[] = {name, nullptr};
+        const QApplication application(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("pelmaro"));
+
+        QString heldIconic;
+        MessageBoxWatcher watcher([&](QMessageBox &box) {
+            // ICCCM's WM_STATE, as a window manager sets it: IconicState (3), no icon window.
+            const xcb_atom_t wmState = atom(manager.get(), "WM_STATE");
+            const std::array<std::uint32_t, 2> iconic{3, XCB_WINDOW_NONE};
+            xcb_change_property(manager.get(), XCB_PROP_MODE_REPLACE,
+                static_cast<xcb_window_t>(box.winId()), wmState, wmState, 32, iconic.size(),
+                iconic.data());
+            xcb_flush(manager.get());
+            QTRY_VERIFY(box.isMinimized());
+            heldIconic = QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Name);
+            box.done(QMessageBox::Ok);
+        });
+        toolkit::showMessage(QStringLiteral("BRAVO Majstore!!!"), nullptr);
+        QCOMPARE(watcher.seen(), 1);
+        QCOMPARE(heldIconic, QStringLiteral("pelmaro"));
     }
 };
 
