@@ -157,12 +157,21 @@ class Rect:
 class Picture:
     """A screenshot's pixels, read through ImageMagick as a binary PPM."""
 
-    def __init__(self, path):
-        data = subprocess.run(["convert", path, "ppm:-"], capture_output=True,
-                              check=True).stdout
+    def __init__(self, path=None, data=None):
+        """From the image file `path`, or from `data`, a PPM of 8 bits a channel."""
+        if data is None:
+            data = subprocess.run(["convert", path, "ppm:-"], capture_output=True,
+                                  check=True).stdout
         magic, size, depth, self.raw = data.split(b"\n", 3)
         assert magic == b"P6" and depth == b"255", (magic, depth)
         self.width, self.height = map(int, size.split())
+
+    @classmethod
+    def of_screen(cls, desktop):
+        """What `desktop`'s screen shows now (kept in no file, which tests of other desktops
+        running beside this one could write at the same time)."""
+        return cls(data=subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                                       env=desktop.env, capture_output=True, check=True).stdout)
 
     def __call__(self, x, y):
         at = (y * self.width + x) * 3
@@ -276,10 +285,7 @@ def frame_on_screen(desktop, window):
     bare = _bare_picture(desktop.bare_screen)
     tolerance = SHADOW if _compositing(desktop) else 0
     client = client_geometry(desktop, window)
-    os.makedirs(ARTIFACTS, exist_ok=True)
-    path = os.path.join(ARTIFACTS, f"screen-{desktop.wm}.png")
-    desktop.x("import", "-window", "root", path, check=True)
-    picture = Picture(path)
+    picture = Picture.of_screen(desktop)
 
     def edge(x, y, dx, dy):
         farthest = x, y
