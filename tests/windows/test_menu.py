@@ -2,7 +2,7 @@
 
 import unittest
 
-from winplay import SessionCase, caption_close_box, rect_of
+from winplay import Rect, SessionCase, caption_close_box, rect_of, settled
 
 
 def menu_bar_item(reading):
@@ -16,6 +16,21 @@ def popup_item(popup, position, count=2):
     """The centre of the `position`th (from 1) of the `count` items of an open menu."""
     place = rect_of(popup["rect"])
     return place.x + place.width // 2, place.y + place.height * (2 * position - 1) // (2 * count)
+
+
+def underlined_first_letter(points):
+    """Whether the text drawn at `points` (screen places) has its first letter underlined:
+    below the baseline that the text's second quarter shows (no descenders there in any of
+    the menu's captions), a line of at least three pixels under the first quarter, and
+    nothing of the sort without the mark."""
+    left = min(x for x, _ in points)
+    width = max(x for x, _ in points) - left + 1
+    baseline = max(y for x, y in points if left + width // 4 <= x < left + width // 2)
+    below = {(x, y) for x, y in points if y > baseline and x < left + width // 4}
+    rows = {}
+    for x, y in below:
+        rows.setdefault(y, []).append(x)
+    return any(len(xs) >= 3 and max(xs) - min(xs) + 1 == len(xs) for xs in rows.values())
 
 
 class MenuTest(SessionCase):
@@ -37,6 +52,26 @@ class MenuTest(SessionCase):
         self.assertEqual(board[15], "", "the empty place after a new deal")
         self.assertEqual(sorted(board[:15], key=int), [str(n) for n in range(1, 16)])
         self.assertIsNone(reading.popup, "the menu stays open")
+
+    def test_the_menu_shows_its_mnemonics_underlined(self):
+        game = self.game()
+        game.keys("alt+m")
+        reading = game.wait(lambda r: r.popup, what="Alt+M to open the menu")
+        client = rect_of(reading.main["client"])
+        cymenu = reading.metrics["cymenu"]
+        bar = Rect(client.x, client.y - cymenu, 60, cymenu)
+        popup = rect_of(reading.popup["rect"])
+        inner = Rect(popup.x + 3, popup.y + 3, popup.width - 6, popup.height - 6)
+        half = inner.height // 2
+        items = {"Meni": bar, "Nova igra": Rect(inner.x, inner.y, inner.width, half),
+                 "Izlez": Rect(inner.x, inner.y + half, inner.width, inner.height - half)}
+
+        def read():
+            screen = self.session.screen()
+            return {name: underlined_first_letter(screen.text(place)) if screen.text(place)
+                    else None for name, place in items.items()}
+        shown = settled(read, lambda seen: all(seen.values()), what="the menu's underlines")
+        self.assertEqual(shown, {name: True for name in items})
 
     def test_nova_igra_deals_anew_by_mouse(self):
         game = self.game()

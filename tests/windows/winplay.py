@@ -76,6 +76,17 @@ class Picture:
         return tuple(self(x, y) for y in range(rect.y, rect.bottom)
                      for x in range(rect.x, rect.right))
 
+    def text(self, rect):
+        """The places in `rect` whose colour stands out from the commonest one there, the
+        background: text, whether dark on light or light on a highlight."""
+        counts = {}
+        for y in range(rect.y, rect.bottom):
+            for x in range(rect.x, rect.right):
+                counts[self(x, y)] = counts.get(self(x, y), 0) + 1
+        background = max(counts, key=counts.get)
+        return {(x, y) for y in range(rect.y, rect.bottom) for x in range(rect.x, rect.right)
+                if sum(abs(a - b) for a, b in zip(self(x, y), background)) > 240}
+
     def colours(self, rect):
         return {self(x, y) for y in range(rect.y, rect.bottom) for x in range(rect.x, rect.right)}
 
