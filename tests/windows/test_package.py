@@ -34,8 +34,11 @@ SECOND_BUILD = os.environ.get("PELMARO_SECOND_BUILD", "")
 DIST_SCRIPT = os.path.join(SOURCE, "packaging", "windows", "dist.sh")
 
 CAPTION = "pelmaro_ostrev&dunmel"
-# Wine's volatile copy of the desktop's settings, made when the first window of a session opens.
-WINE_SESSION_KEY = "HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters"
+# Keys that each start of Wine writes anew: its volatile copy of the desktop's settings, made
+# when the first window of a session opens, and the hardware's description (the processors'
+# clock among it), which Windows too makes again at every start.
+WINE_SESSION_KEYS = ("HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters",
+                     "HKEY_LOCAL_MACHINE\\Hardware\\")
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\pelmaro"
 
 # Windows' own DLLs, each on every Windows the program is for; the C runtime either as the
@@ -560,7 +563,7 @@ class InstallUnderWine(unittest.TestCase):
             keys_before, keys_after = registry_before[root], registry_after[root]
             changes += [(key, keys_before.get(key), keys_after.get(key))
                         for key in sorted(set(keys_before) | set(keys_after))
-                        if not key.startswith(WINE_SESSION_KEY)
+                        if not key.startswith(WINE_SESSION_KEYS)
                         and self.values(keys_before.get(key)) != self.values(keys_after.get(key))]
         self.assertEqual(changes, [], "(what, before, after) changed by install and uninstall")
 
