@@ -36,8 +36,8 @@ class WithXWayland(OnItsOwnDesktop):
 
             game.play_to_the_win()
             box = wait_for(game.box_window, what="the box's window")
-            # XWayland's root window holds none of what the compositor shows: the frame is
-            # the one mutter announces.
+            # XWayland's screen cannot be read (ImageMagick's import fails on its root
+            # window): the frame is the one mutter announces.
             outer = assert_centred(self, game, box, read=game.outer_geometry)
             game.assert_first_shown_in_place(self, box, read=game.outer_geometry)
             game.screenshot("box-mutter-xwayland.png", outer)
