@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Builds pelmaro three times, with warnings as errors, and runs every test of each build, several
+# Builds pelmaro four times, with warnings as errors, and runs every test of each build, several
 # at a time (CTest's presets say how many):
 # - with AddressSanitizer and UndefinedBehaviorSanitizer: the rules, the window in-process, and
 #   the real program played on private desktops;
 # - optimised, as players get it: the rules, the window in-process, formatting and clang-tidy,
 #   the fuzzer, and a whole game under valgrind;
-# - without the X11 adapter, as where Qt has no X11: the rules and the window in-process.
+# - without the X11 adapter, as where Qt has no X11: the rules and the window in-process;
+# - for Windows, with MinGW-w64: the rules under Wine, the program played from outside under
+#   Wine, its installer installed and removed, and the program file's imports and resources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
 
-presets=(ci-sanitize ci no-x11)
+presets=(ci-sanitize ci no-x11 windows)
 for preset in "${presets[@]}"; do
     echo "== build $preset"
     cmake --preset "$preset" >/dev/null
