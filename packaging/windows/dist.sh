@@ -7,7 +7,8 @@
 set -eu
 
 usage() {
-    echo "usage: $0 installer PROGRAM.exe VERSION OUT.exe [ICON.ico] | portable PROGRAM.exe OUT.zip" >&2
+    echo "usage: $0 installer PROGRAM.exe VERSION OUT.exe [ICON.ico]" >&2
+    echo "       $0 portable PROGRAM.exe OUT.zip" >&2
     exit 2
 }
 [ $# -ge 3 ] || usage

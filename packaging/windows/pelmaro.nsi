@@ -1,7 +1,8 @@
 ; The pelmaro installer: for the current user alone, without administrator rights, into
 ; %LOCALAPPDATA%\Programs\pelmaro, with a Start-menu shortcut and an entry among the installed
 ; apps. It writes nothing else, and its uninstaller takes back exactly what it wrote.
-;   makensis /DVERSION=1.0.0 /DPROGRAM=pelmaro.exe /DOUTFILE=setup.exe [/DICON=pelmaro.ico] pelmaro.nsi
+;   makensis /DVERSION=1.0.0 /DPROGRAM=pelmaro.exe /DOUTFILE=setup.exe [/DICON=icon.ico]
+;            pelmaro.nsi
 ; Without ICON the installer shows NSIS's own icons.
 
 Unicode true

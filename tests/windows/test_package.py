@@ -105,7 +105,8 @@ class ProgramResources(unittest.TestCase):
 
     def test_a_64_bit_windows_program(self):
         self.assertEqual(self.image.machine, peimage.IMAGE_FILE_MACHINE_AMD64)
-        self.assertEqual(self.image.subsystem, 2, "not a windowed program (IMAGE_SUBSYSTEM_WINDOWS_GUI)")
+        self.assertEqual(self.image.subsystem, peimage.IMAGE_SUBSYSTEM_WINDOWS_GUI,
+                         "not a windowed program")
 
     def test_icons(self):
         # (name, width, height, bits per pixel): the one image of each icon group.
