@@ -35,7 +35,7 @@ test=(libgtest-dev clang-format clang-tidy clang
       xvfb x11-utils x11-xserver-utils xdotool openbox icewm xfwm4 metacity
       mutter gnome-shell kwin-x11 kwin-style-breeze fvwm blackbox i3-wm xwayland qt6-wayland
       dbus-daemon dbus-bin at-spi2-core orca
-      python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick
+      python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick pyflakes3
       qt6-gtk-platformtheme xsettingsd
       desktop-file-utils valgrind lintian devscripts man-db appstream)
 # The Windows program: MinGW-w64's compiler with POSIX threads (C++ threads need them), the

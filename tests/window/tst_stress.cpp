@@ -1,6 +1,6 @@
+#include "application.h"
 #include "main_pelmaro.h"
 #include "message_box_helper.h"
-#include "application.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

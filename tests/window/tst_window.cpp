@@ -1,7 +1,7 @@
-#include "main_pelmaro.h"
-#include "message_box_helper.h"
 #include "application.h"
 #include "colors.h"
+#include "main_pelmaro.h"
+#include "message_box_helper.h"
 
 #include <QAccessible>
 #include <QMenu>
