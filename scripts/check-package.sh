@@ -76,6 +76,30 @@ if [ "${PELMARO_REPROTEST:-yes}" != no ]; then
     # domain_host (another host name, in a UTS namespace) switch with sudo, as a chroot may
     # make no user namespace.
     id reprotest-builder >/dev/null 2>&1 || useradd --system --no-create-home reprotest-builder
+    # reprotest runs every command it switches with `sudo -h localhost …`, which the sudo of
+    # Debian's security updates for CVE-2025-32462 refuses (a host only when listing privileges).
+    # Where this sudo refuses it, reprotest is given one that leaves the host out, and that stays
+    # first on the PATH of what it runs, past sudo's secure_path, for the sudo calls nested there.
+    if ! sudo -h localhost true 2>/dev/null; then
+        mkdir "$work/sudo"
+        cat >"$work/sudo/sudo" <<'SUDO'
+#!/bin/sh
+# sudo for reprotest: without its `-h localhost`, and with this folder first on the command's PATH.
+[ "${1-}" = -h ] && [ "${2-}" = localhost ] && shift 2
+options=
+while [ $# -gt 0 ]; do
+    case $1 in
+        -u | -g) options="$options $1 $2"; shift 2 ;;
+        -*) options="$options $1"; shift ;;
+        *) break ;;
+    esac
+done
+# shellcheck disable=SC2086 # reprotest's options and their users are single words
+exec /usr/bin/sudo $options env PATH="${0%/*}:$PATH" "$@"
+SUDO
+        chmod +x "$work/sudo/sudo"
+        PATH="$work/sudo:$PATH"
+    fi
     # Without the tests and the packages only they need (the nocheck profile), as neither is
     # part of what is built.
     (cd "$work" && DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck reprotest \
