@@ -34,7 +34,7 @@ class ScalingTest(unittest.TestCase):
                 opened, enlarged, shown = opened_at(dpi)
                 self.assertEqual(opened.metrics["dpi"], dpi, "the resolution Wine took")
                 self.assertEqual(rect_of(opened.main["rect"]), OPENED)
-                # Unstretched: the X server shows the window at its own size.
+                # The X server shows it at that size too, as the screen has it.
                 self.assertEqual(shown, [OPENED], "the X window")
                 self.assertEqual(enlarged.board(), STARTUP)
                 for tile in enlarged.tiles():

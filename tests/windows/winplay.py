@@ -561,7 +561,20 @@ class SessionCase(unittest.TestCase):
     def game(self, exe=EXE):
         game = Game(self.session, exe)
         self.enterContext(game)
+        # Run before the game is ended, which the line above has arranged.
+        self.addCleanup(self._screen_on_failure, game)
         return game
+
+    def _screen_on_failure(self, game):
+        """The screen as the failure left it, while the game still shows."""
+        # The result, as unittest has it (3.11 on reports each failure at once).
+        result = getattr(self._outcome, "result", None)
+        failed = result is not None and any(
+            test is self or getattr(test, "test_case", None) is self
+            for test, _ in result.failures + result.errors)
+        if failed:
+            path = self.session.save_screen(f"{self.id()}-{int(time.time() * 1000)}.png")
+            print(f"\nscreen at the failure: {path}", file=sys.stderr)
 
     def assertBoardAfter(self, game, before, expected, what):
         """Waits for the board to change from `before` and checks it became `expected`: the
