@@ -510,16 +510,42 @@ class InstallUnderWine(unittest.TestCase):
         self.assert_as_before(before, after, os.path.relpath(
             self.temp_folder(), os.path.join(self.session.prefix, "drive_c")))
 
+    def test_a_player_installs_with_the_wizard_and_plays(self):
+        """The installer started as a double click starts it: Enter takes its suggested
+        folder, Enter on the last page finishes with "Play pelmaro now" as it comes, and the
+        game opens."""
+        installer = self.session.start(INSTALLER)
+        name = os.path.basename(INSTALLER)
+
+        def page(text):
+            def shown():
+                windows = [w for w in self.session.inspect(name)["windows"] if w["visible"]]
+                return windows if any(child["visible"] and text in child["text"]
+                                      for window in windows
+                                      for child in window["children"]) else None
+            return shown
+        self.wait_for(page("Choose Install Location"), timeout=30, what="the folder page")
+        self.session.xdotool("key", "Return")
+        self.wait_for(page("Play pelmaro now"), timeout=60, what="the last page")
+        self.session.xdotool("key", "Return")
+        try:
+            installer.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.fail("the installer did not end with its last page")
+        self.assertEqual(installer.returncode, 0)
+        self.wait_for(self.game_windows, timeout=30, what=f"a visible window {CAPTION!r}")
+
+    def game_windows(self):
+        """The game's visible windows of its caption, read by the inspector."""
+        reading = self.session.inspect("pelmaro.exe")
+        return [w for w in reading["windows"] if w["visible"] and w["text"] == CAPTION]
+
     def play(self, program):
         """Starts the installed program, waits for its window, and closes it as Windows
         closes a program's windows when asked to (WM_CLOSE, from taskkill)."""
         game = self.session.start(program)
-
-        def shown():
-            reading = self.session.inspect("pelmaro.exe")
-            return [w for w in reading["windows"] if w["visible"] and w["text"] == CAPTION]
         try:
-            self.wait_for(shown, timeout=30, what=f"a visible window {CAPTION!r}")
+            self.wait_for(self.game_windows, timeout=30, what=f"a visible window {CAPTION!r}")
             self.session.wine("taskkill", "/im", "pelmaro.exe")
             try:
                 game.wait(timeout=30)
