@@ -100,11 +100,20 @@ SUDO
         chmod +x "$work/sudo/sudo"
         PATH="$work/sudo:$PATH"
     fi
+    # The file order is varied by disorderfs, which runs as the second build's user and needs
+    # /dev/fuse: where only root may open that (some containers), the order is left alone, and
+    # the log says so.
+    varied=()
+    if ! runuser -u reprotest-builder -- test -r /dev/fuse -a -w /dev/fuse; then
+        echo "== reprotest: /dev/fuse is closed to reprotest-builder here: the file order is not varied"
+        varied+=(--vary=-fileordering)
+    fi
     # Without the tests and the packages only they need (the nocheck profile), as neither is
     # part of what is built.
     (cd "$work" && DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck reprotest \
         --vary=user_group.available+=reprotest-builder:reprotest-builder \
         --vary=domain_host.use_sudo=1 \
+        "${varied[@]}" \
         --store-dir="$work/reprotest" "$OLDPWD/$dsc" -- null)
     echo "== reprotest passed in $((SECONDS - step)) s"
 fi
