@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QString>
 #include <QStringList>
 
@@ -35,14 +36,14 @@ std::string publishedFontDescription()
     return {};
 }
 
-/// Whether `font`, with a size of its own, would be drawn wider than the menu can show: its
-/// size in whole pixels as the screen draws it (points by the screen's resolution), widened
+/// Whether `font`, with a size of its own, would be drawn larger than the menu can show: its
+/// lines' height, and its size in whole pixels (points by the screen's resolution) widened
 /// where its style stretches it.
 bool tooLargeForTheMenu(const QFont &font)
 {
-    const double pixels = QFontInfo(font).pixelSize();
     const double widening = std::max(font.stretch(), 100) / 100.0;
-    return pixels * widening > largestMenuPixels;
+    return QFontMetrics(font).height() > tallestMenuLine
+        || QFontInfo(font).pixelSize() * widening > widestMenuEm;
 }
 
 QFont toFont(const FontDescription &description)

@@ -7,18 +7,22 @@
 
 namespace toolkit {
 
-/// The largest font, in pixels to the em as the screen draws it, that the window's menu bar can
-/// show at the window's designed outer size. That leaves 128 pixels of client width beside the
-/// widest frame window managers draw (fvwm's, 5 pixels each side); the menu's one entry is
-/// about 2.4 to 2.7 ems wide with its margins (DejaVu Serif Black the widest of Debian's
-/// interface fonts: 40 pixels fit, 41 do not), and its bar then about 52 pixels high, which
-/// leaves the contents more than 60 pixels under the tallest title bar (metacity's, 37). A
-/// larger font would push the entry behind the bar's overflow button.
-inline constexpr int largestMenuPixels = 40;
+/// The largest font the window's menu bar can show at the window's designed outer size (138 by 154
+/// pixels), as the screen draws it. Lines at most 33 pixels high (DejaVu Sans at 28 pixels, 21
+/// points at 96 dots to the inch): metacity and mutter draw their title bars in the published font
+/// too. With DejaVu Sans at 30 pixels (lines of 35) metacity's title bar of 50 leaves the menu bar
+/// and the contents' smallest height two pixels to spare, and at 31 the window no longer keeps its
+/// size; 33 keeps room for title bars themed otherwise. Letters at most 40 pixels wide to the em,
+/// widened by the font's stretch: the frames leave the menu 128 pixels of width (fvwm's and
+/// metacity's sides of 5), and its one entry is about 2.4 to 2.7 ems wide with its margins (DejaVu
+/// Serif Black the widest of Debian's interface fonts: 40 pixels fit, 41 do not, and the entry goes
+/// behind the bar's overflow button).
+inline constexpr int tallestMenuLine = 33;
+inline constexpr int widestMenuEm = 40;
 
 /// The font a desktop's font description names (parseFontDescription), as Qt draws it; none
 /// where it names no family. A size that no interface font can have, or one larger than the
-/// menu can show (largestMenuPixels, widened by the style's stretch), leaves Qt's default size.
+/// menu can show (tallestMenuLine, widestMenuEm), leaves Qt's default size.
 std::optional<QFont> fontFromDescription(QStringView description);
 
 /// Gives the application the interface font that the desktop publishes to X11 programs

@@ -16,8 +16,9 @@
 
 using toolkit::fontFromDescription;
 
-// The largest font the window's menu is known to show at the window's designed size.
-constexpr int largestShown = 40;
+// The largest font, in pixels, that the window's menu is known to show at the window's designed
+// size in each of Debian's interface families.
+constexpr int largestShown = 28;
 
 namespace {
 
@@ -96,6 +97,20 @@ private:
 
     bool bigEndian_;
     QByteArray data_;
+};
+
+/// The application's font while it lives, as a desktop's font is given; Qt's before and after.
+class ApplicationFont {
+public:
+    explicit ApplicationFont(const QFont &font) { QApplication::setFont(font); }
+    ~ApplicationFont() { QApplication::setFont(before_); }
+    ApplicationFont(const ApplicationFont &) = delete;
+    ApplicationFont &operator=(const ApplicationFont &) = delete;
+    ApplicationFont(ApplicationFont &&) = delete;
+    ApplicationFont &operator=(ApplicationFont &&) = delete;
+
+private:
+    QFont before_ = QApplication::font();
 };
 
 QByteArray gnomeSettings(bool bigEndian)
@@ -260,27 +275,28 @@ private slots:
             << "Sans 5.5px" << sans << -1.0 << 6 << normal << upright;
         QTest::newRow("too small in pixels, once rounded")
             << "Sans 5.4px" << sans << -1.0 << -1 << normal << upright;
-        // The largest the window's menu can show: 40 pixels to the em, 30 points at the
-        // offscreen screen's 96 dots to the inch; more counts as no size, however it is
-        // written, bold or widened.
+        // The largest the window's menu can show: lines 33 pixels high (DejaVu Sans, which
+        // "Sans" is here, at 28 pixels to the em, 21 points at the offscreen screen's 96 dots
+        // to the inch), letters 40 pixels wide to the em; more counts as no size, however it
+        // is written, bold or widened.
         QTest::newRow("largest pixels the menu shows")
-            << "Sans Bold 40PX" << sans << -1.0 << 40 << bold << upright;
+            << "Sans Bold 28PX" << sans << -1.0 << 28 << bold << upright;
         QTest::newRow("largest points the menu shows")
-            << "Sans 30" << sans << 30.0 << -1 << normal << upright;
-        QTest::newRow("largest points the menu shows, drawn at 40 pixels")
-            << "Sans 30.3" << sans << 30.3 << -1 << normal << upright;
+            << "Sans 21" << sans << 21.0 << -1 << normal << upright;
         QTest::newRow("a pixel more than the menu shows")
-            << "Sans Bold 41px" << sans << -1.0 << -1 << bold << upright;
+            << "Sans Bold 29px" << sans << -1.0 << -1 << bold << upright;
         QTest::newRow("a pixel more than the menu shows, once rounded")
-            << "Sans 40.5px" << sans << -1.0 << -1 << normal << upright;
+            << "Sans 28.5px" << sans << -1.0 << -1 << normal << upright;
         QTest::newRow("points drawn at a pixel more than the menu shows")
-            << "Sans Italic 30.4" << sans << -1.0 << -1 << normal << italic;
+            << "Sans Italic 21.75" << sans << -1.0 << -1 << normal << italic;
         QTest::newRow("widened to what the menu shows")
-            << "Sans Expanded 32px" << sans << -1.0 << 32 << normal << upright;
+            << "Sans Ultra-Expanded 20px" << sans << -1.0 << 20 << normal << upright;
         QTest::newRow("widened beyond what the menu shows")
-            << "Sans Expanded 33px" << sans << -1.0 << -1 << normal << upright;
+            << "Sans Ultra-Expanded 21px" << sans << -1.0 << -1 << normal << upright;
         QTest::newRow("narrowed, no larger than the menu shows")
-            << "Sans Condensed 40px" << sans << -1.0 << 40 << normal << upright;
+            << "Sans Condensed 28px" << sans << -1.0 << 28 << normal << upright;
+        QTest::newRow("far more than the menu shows")
+            << "Sans 40px" << sans << -1.0 << -1 << normal << upright;
         QTest::newRow("largest points an interface font has")
             << "Sans 72" << sans << -1.0 << -1 << normal << upright;
         QTest::newRow("largest pixels an interface font has")
@@ -396,8 +412,8 @@ private slots:
                 QTest::addRow("%s%s", family, style)
                     << QStringLiteral("%1%2 %3px").arg(family, style).arg(largestShown);
         }
-        QTest::newRow("in points") << QStringLiteral("DejaVu Serif Black 30");
-        QTest::newRow("widened") << QStringLiteral("DejaVu Serif Black Expanded 32px");
+        QTest::newRow("in points") << QStringLiteral("DejaVu Serif Black 21");
+        QTest::newRow("widened") << QStringLiteral("DejaVu Serif Black Ultra-Expanded 20px");
     }
 
     void theLargestFontTakenStillShowsTheMenu()
@@ -406,32 +422,33 @@ private slots:
         const std::optional<QFont> font = fontFromDescription(description);
         QVERIFY(font);
         QVERIFY2(font->resolveMask() & QFont::SizeResolved, "the size was not taken");
-        const QFont before = QApplication::font();
-        QApplication::setFont(*font);
-        {
-            TForm_pelmaro form;
-            form.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&form));
-            // The client area the designed outer size leaves inside the widest frame and under
-            // the tallest title bar window managers draw (fvwm's sides, metacity's title).
-            form.resize(138 - 2 * 5, 154 - 37 - 1);
-            QTRY_COMPARE(form.size(), QSize(128, 116));
-            QMenuBar *bar = form.MainMenu1;
-            const QRect meni = bar->actionGeometry(form.Meni1);
-            QVERIFY2(!meni.isEmpty() && bar->rect().contains(meni),
-                qPrintable(QStringLiteral("Meni at %1,%2 %3x%4 in a bar %5 wide")
-                               .arg(meni.x())
-                               .arg(meni.y())
-                               .arg(meni.width())
-                               .arg(meni.height())
-                               .arg(bar->width())));
-            const auto *overflow
-                = bar->findChild<QWidget *>(QStringLiteral("qt_menubar_ext_button"));
-            QVERIFY(!overflow || !overflow->isVisible());
-            QVERIFY(form.findChild<QScrollArea *>()->viewport()->height() > 0);
-            QCOMPARE(form.size(), QSize(128, 116));
-        }
-        QApplication::setFont(before);
+        const ApplicationFont published(*font);
+        // The client area the designed outer size of 138 by 154 leaves inside the widest frame
+        // and under the tallest title bar window managers draw with that font: metacity's
+        // sides and bottom of 5, its title bar of 47 in a published font of lines 33 pixels
+        // high.
+        const QSize client(138 - 2 * 5, 154 - 47 - 5);
+        TForm_pelmaro form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The window keeps that size: all of it fits.
+        const int leastHeight = form.minimumSizeHint().height();
+        QVERIFY2(leastHeight <= client.height(),
+            qPrintable(QStringLiteral("%1 pixels high at least").arg(leastHeight)));
+        form.resize(client);
+        QTRY_COMPARE(form.size(), client);
+        QMenuBar *bar = form.MainMenu1;
+        const QRect meni = bar->actionGeometry(form.Meni1);
+        QVERIFY2(!meni.isEmpty() && bar->rect().contains(meni),
+            qPrintable(QStringLiteral("Meni at %1,%2 %3x%4 in a bar %5 wide")
+                           .arg(meni.x())
+                           .arg(meni.y())
+                           .arg(meni.width())
+                           .arg(meni.height())
+                           .arg(bar->width())));
+        const auto *overflow = bar->findChild<QWidget *>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(!overflow || !overflow->isVisible());
+        QVERIFY(form.findChild<QScrollArea *>()->viewport()->height() > 0);
     }
 
     void theTilesAndTheLabelKeepTheirOwnFont_data()
@@ -446,7 +463,6 @@ private slots:
     void theTilesAndTheLabelKeepTheirOwnFont()
     {
         QFETCH(QString, description);
-        const QFont before = QApplication::font();
         const auto fonts = [] {
             TForm_pelmaro form;
             return std::tuple{form.tiles[1]->font(), form.Label1->font(), form.MainMenu1->font()};
@@ -464,9 +480,10 @@ private slots:
         published->setWordSpacing(5);
         published->setStyleStrategy(QFont::NoAntialias);
         published->setHintingPreference(QFont::PreferNoHinting);
-        QApplication::setFont(*published);
-        const auto [publishedTile, publishedLabel, publishedMenu] = fonts();
-        QApplication::setFont(before);
+        const auto [publishedTile, publishedLabel, publishedMenu] = [&] {
+            const ApplicationFont desktops(*published);
+            return fonts();
+        }();
         QCOMPARE(publishedTile, tile);
         QCOMPARE(publishedLabel, label);
         QCOMPARE(QFontInfo(publishedTile).weight(), int(QFont::Normal));
