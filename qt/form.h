@@ -54,7 +54,7 @@ public:
 
     /// Sets the size of the whole window, frame, title bar and menu bar included. Qt sizes
     /// only the part inside the frame, and the frame is known only once the window manager
-    /// has framed the window: the form is placed by its frame (see placeByFrame) at the place
+    /// has framed the window: the form is placed by its frame (see keepFrameAt) at the place
     /// it was moved to before it was first shown.
     void setOuterSize(QSize size);
     [[nodiscard]] QSize outerSize() const { return outerSize_; }

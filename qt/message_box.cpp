@@ -40,6 +40,11 @@ public:
         setAccessibleName(windowTitle());
         // Sized to its text now, so that it can be placed before the window system sees it.
         adjustSize();
+        // And fixed in that size now, as QMessageBox fixes its size only as it is shown: the
+        // window manager, asked in advance for the frame it will give the box (placement.h),
+        // frames a window of fixed size as one the player cannot resize (openbox without its
+        // resize handle), and answers by the size the box has when asked.
+        setFixedSize(size());
         const QScreen *where = owner ? owner->screen() : QApplication::primaryScreen();
         const QRect area = where ? where->geometry() : QRect();
         keepFrameCentredIn(*this, area);

@@ -98,10 +98,7 @@ private:
             window_.resize(rule_->shown(frame.value_or(QMargins())).size());
             return;
         }
-        // What the window manager said it will give, where it was asked and has answered.
-        const std::optional<QMargins> told = handle
-            ? frames.frameOf(*handle, PlacementRule::FrameSource::Announcement)
-            : std::nullopt;
+        const std::optional<QMargins> told = handle ? toldFrame(*handle) : std::nullopt;
         const QRect request = rule_->shown(estimates().estimate(isDialog(), told));
         // The rule asks for the frame's corner to go to a place. Qt asks for a widget's place as
         // its frame's only until it has made the native window (to ask for the frame, say): the
@@ -123,6 +120,20 @@ private:
         handle_ = handle;
         watching_ = true;
         frames.watch(*handle, [this](PlacementRule::Framing step) { framing(step); });
+    }
+
+    /// What the window manager said it will give, where it was asked and has answered, or
+    /// answers in a moment.
+    [[nodiscard]] std::optional<QMargins> toldFrame(QWindow &handle) const
+    {
+        WindowFrames &frames = windowFrames();
+        std::optional<QMargins> told
+            = frames.frameOf(handle, PlacementRule::FrameSource::Announcement);
+        if (told)
+            estimates().toldInAdvance();
+        else if (estimates().awaitsAnswer(isDialog()))
+            told = frames.awaitAnnouncement(handle, FrameEstimates::answerWait);
+        return told;
     }
 
     void act()

@@ -53,7 +53,24 @@ QRect clientCentred(
 /// best estimate of the frame the next window of a kind gets, before it is framed.
 class FrameEstimates {
 public:
+    /// How long a dialog about to be shown is held back for the window manager's answer to the
+    /// request for its frame, at most: a dialog opens on the player's click, where so short a
+    /// wait goes unseen.
+    static constexpr std::chrono::milliseconds answerWait{100};
+
     void remember(bool dialog, const QMargins &frame);
+    /// The window manager answered the request for a window's frame before the window was
+    /// shown: it is one that answers such requests in advance.
+    void toldInAdvance() { answersInAdvance_ = true; }
+    /// Whether a window about to be shown, with no answer yet to the request for its frame, is
+    /// held back up to `answerWait` for it. Only a dialog, whose frame may differ from the
+    /// window's (openbox draws no resize handle on a box of fixed size), and only where the
+    /// window manager has answered in advance before: one that answers only once it maps a
+    /// window (mutter), or never, would only delay it. A dialog framed before has its estimate.
+    [[nodiscard]] bool awaitsAnswer(bool dialog) const
+    {
+        return dialog && answersInAdvance_ && !dialog_;
+    }
     /// The frame of the last window of this kind; else the one the window manager said in
     /// advance it will give (`told`), as some say none or a wrong one; else that of the last
     /// window of the other kind; else none.
@@ -63,6 +80,7 @@ public:
 private:
     std::optional<QMargins> window_;
     std::optional<QMargins> dialog_;
+    bool answersInAdvance_ = false;
 };
 
 /// The rule by which one top-level window is placed by its frame (the steps placement.h tells),

@@ -21,6 +21,11 @@ class QtFrames : public WindowFrames, public QObject {
 public:
     [[nodiscard]] bool announcesFrames() const override { return false; }
     void requestFrame(QWidget & /*window*/) override { }
+    [[nodiscard]] std::optional<QMargins> awaitAnnouncement(
+        QWindow & /*window*/, std::chrono::milliseconds /*bound*/) const override
+    {
+        return std::nullopt;
+    }
 
     [[nodiscard]] std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const override

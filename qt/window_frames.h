@@ -4,6 +4,7 @@
 
 #include <QMargins>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -30,6 +31,11 @@ public:
     /// give `window` before the window is shown. Makes the window's native window, if it has
     /// none yet.
     virtual void requestFrame(QWidget &window) = 0;
+    /// The frame the window manager announces for `window`, waiting up to `bound` for it to be
+    /// announced; none where it is not by then. Blocks: for a window not yet shown, whose
+    /// frame was asked for (requestFrame).
+    [[nodiscard]] virtual std::optional<QMargins> awaitAnnouncement(
+        QWindow &window, std::chrono::milliseconds bound) const = 0;
     /// `window`'s frame from `source`, in the screen's pixels; none where `source` tells none.
     [[nodiscard]] virtual std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const = 0;

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace toolkit {
@@ -208,6 +210,23 @@ std::optional<QMargins> X11Desktop::drawnFrame(xcb_window_t window) const
     const int right = outer->width + 2 * border - left - client->width;
     const int bottom = outer->height + 2 * border - top - client->height;
     return QMargins(left, top, right, bottom);
+}
+
+std::optional<QMargins> X11Desktop::awaitAnnouncement(
+    QWindow &window, std::chrono::milliseconds bound) const
+{
+    // The X server is asked again and again: the window manager's notice of the announcement
+    // comes through Qt's event queue, which is not read while the window waits to be shown.
+    constexpr std::chrono::milliseconds pause{2};
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        if (std::optional<QMargins> frame = announcedFrame(id))
+            return frame;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 std::optional<QMargins> X11Desktop::frameOf(

@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
 
     [[nodiscard]] bool announcesFrames() const override;
     void requestFrame(QWidget &window) override;
+    [[nodiscard]] std::optional<QMargins> awaitAnnouncement(
+        QWindow &window, std::chrono::milliseconds bound) const override;
     [[nodiscard]] std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const override;
     void watch(QWindow &window, FramingSteps steps) override;
