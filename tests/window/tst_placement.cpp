@@ -219,6 +219,41 @@ private slots:
         QCOMPARE(estimates.estimate(false), std::optional(openboxFrame));
     }
 
+    void onlyADialogWaitsForTheFrameAskedFor_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<bool>("awaits");
+        const auto row = [](const char *name, const char *before, bool dialog, bool awaits) {
+            QTest::newRow(name) << QString::fromLatin1(before) << dialog << awaits;
+        };
+        // What was learnt before the window is shown: "told" a window's frame before it was
+        // shown, "framed" a window or a dialog.
+        row("first of all", "", true, false);
+        row("no answer in advance (mutter, blackbox)", "framed-window", true, false);
+        row("the form's answered in advance (openbox)", "told framed-window", true, true);
+        row("answered in advance, a box framed before", "told framed-window framed-dialog", true,
+            false);
+        row("answered in advance, not a dialog", "told framed-window", false, false);
+        row("answered in advance, a window framed since", "framed-window told framed-window", true,
+            true);
+    }
+
+    void onlyADialogWaitsForTheFrameAskedFor()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, dialog);
+        QFETCH(bool, awaits);
+        FrameEstimates estimates;
+        for (const QString &step : before.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == u"told")
+                estimates.toldInAdvance();
+            else
+                estimates.remember(step == u"framed-dialog", openboxFrame);
+        }
+        QCOMPARE(estimates.awaitsAnswer(dialog), awaits);
+    }
+
     void whichFrameCounts_data()
     {
         QTest::addColumn<bool>("announces");
