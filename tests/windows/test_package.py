@@ -169,15 +169,26 @@ class ProgramReproducible(unittest.TestCase):
     def test_a_second_build_is_the_same(self):
         self.assertTrue(SECOND_BUILD, "PELMARO_SECOND_BUILD names the second build's folder")
         first = read(required(EXE, "the program"))
-        # Configured by the same preset in another folder; kept, so that a later run builds
-        # only what changed.
-        if not os.path.isfile(os.path.join(SECOND_BUILD, "CMakeCache.txt")):
-            result = run("cmake", "-S", SOURCE, "--preset", PRESET, "-B", SECOND_BUILD)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        # Configured by the same preset in another folder, with the flags the first build
+        # folder holds (a folder keeps those it was first configured with); kept, so that a
+        # later run builds only what changed.
+        result = run("cmake", "-S", SOURCE, "--preset", PRESET, "-B", SECOND_BUILD,
+                     *self.flags_of(os.path.dirname(EXE)))
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         result = run("cmake", "--build", SECOND_BUILD, "--target", "pelmaro")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         second = read(os.path.join(SECOND_BUILD, os.path.basename(EXE)))
         self.assertIsNone(first_difference(first, second))
+
+
+    @staticmethod
+    def flags_of(build):
+        """The build type and the compiler's and linker's flags in `build`'s cache, as -D
+        options."""
+        with open(os.path.join(build, "CMakeCache.txt")) as cache:
+            return [f"-D{name}:{kind}={value}" for name, kind, value in re.findall(
+                r"^(CMAKE_BUILD_TYPE|CMAKE_(?:CXX|RC)_FLAGS\w*|CMAKE_EXE_LINKER_FLAGS\w*)"
+                r":(\w+)=(.*)$", cache.read(), re.MULTILINE)]
 
 
 class PortableZip(unittest.TestCase):
