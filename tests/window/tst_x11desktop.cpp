@@ -1,5 +1,6 @@
 #include "message_box.h"
 #include "message_box_helper.h"
+#include "placement.h"
 #include "window_manager.h"
 #include "x11_desktop.h"
 
@@ -15,9 +16,19 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,6 +144,185 @@ unsigned requestMark()
     return xcb_no_operation(x11->connection()).sequence;
 }
 
+/// Waits until the X server has carried out every request sent on `connection` so far.
+void roundTrip(xcb_connection_t *connection)
+{
+    // NOLINTNEXTLINE(*-no-malloc): xcb's replies are malloc'd
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+/// A window manager that answers requests for frames in advance (_NET_REQUEST_FRAME_EXTENTS),
+/// as openbox does: a window of fixed size gets no resize handle at its bottom. It frames
+/// nothing itself (windows map as they are), and records where each window is as it is mapped
+/// and whether it had the answer by then. It runs on a thread of its own, as a window manager
+/// runs beside the program, for as long as it lives.
+class AnsweringManager {
+public:
+    static constexpr QMargins resizable{1, 20, 1, 5};
+    static constexpr QMargins fixedSize{1, 20, 1, 1};
+
+    struct Mapped {
+        QRect place;
+        bool answered = false;
+    };
+
+    AnsweringManager(const QByteArray &display, std::chrono::milliseconds delay)
+        : connection_(xcb_connect(display.constData(), nullptr)), delay_(delay)
+    {
+        if (xcb_connection_has_error(connection_.get()))
+            return;
+        xcb_connection_t *wm = connection_.get();
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(wm)).data->root;
+        announceWindowManager(wm, "Answering");
+        requestFrame_ = atom(wm, "_NET_REQUEST_FRAME_EXTENTS");
+        frameExtents_ = atom(wm, "_NET_FRAME_EXTENTS");
+        const std::array supported{frameExtents_, requestFrame_};
+        xcb_change_property(wm, XCB_PROP_MODE_REPLACE, root_, atom(wm, "_NET_SUPPORTED"),
+            XCB_ATOM_ATOM, 32, supported.size(), supported.data());
+        // The requests come to the root, and so do the notices of windows mapped on it.
+        const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(wm, root_, XCB_CW_EVENT_MASK, &events);
+        roundTrip(wm);
+        thread_ = std::thread([this] { run(); });
+    }
+
+    AnsweringManager(const AnsweringManager &) = delete;
+    AnsweringManager &operator=(const AnsweringManager &) = delete;
+
+    ~AnsweringManager()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    [[nodiscard]] bool running() const { return thread_.joinable(); }
+
+    [[nodiscard]] bool answered(xcb_window_t window) const
+    {
+        const std::scoped_lock lock(mutex_);
+        return answered_.contains(window);
+    }
+
+    [[nodiscard]] std::optional<Mapped> mapped(xcb_window_t window) const
+    {
+        const std::scoped_lock lock(mutex_);
+        const auto found = mapped_.find(window);
+        return found == mapped_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void run()
+    {
+        while (!stop_) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(connection_.get())) {
+                handle(*event);
+                std::free(event); // NOLINT(*-no-malloc): xcb's events are malloc'd
+            }
+            answerDue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    void handle(const xcb_generic_event_t &event)
+    {
+        constexpr std::uint8_t sent = 0x80;
+        switch (event.response_type & ~sent) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto &message = reinterpret_cast<const xcb_client_message_event_t &>(event);
+            if (message.type == requestFrame_)
+                due_.emplace_back(Clock::now() + delay_, message.window);
+            break;
+        }
+        // Where each window is, as the X server tells in order: read when the window is
+        // mapped, and right even if it is gone by the time its notice is read.
+        case XCB_CREATE_NOTIFY: {
+            const auto &notice = reinterpret_cast<const xcb_create_notify_event_t &>(event);
+            const std::scoped_lock lock(mutex_);
+            places_[notice.window] = QRect(notice.x, notice.y, notice.width, notice.height);
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto &notice = reinterpret_cast<const xcb_configure_notify_event_t &>(event);
+            const std::scoped_lock lock(mutex_);
+            places_[notice.window] = QRect(notice.x, notice.y, notice.width, notice.height);
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto &notice = reinterpret_cast<const xcb_map_notify_event_t &>(event);
+            record(notice.window);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    /// `window` is mapped where it was last made or moved to.
+    void record(xcb_window_t window)
+    {
+        const std::scoped_lock lock(mutex_);
+        const auto found = places_.find(window);
+        if (found != places_.end())
+            mapped_[window] = Mapped{found->second, answered_.contains(window)};
+    }
+
+    void answerDue()
+    {
+        const auto now = Clock::now();
+        std::erase_if(due_, [&](const auto &entry) {
+            if (entry.first > now)
+                return false;
+            answer(entry.second);
+            return true;
+        });
+    }
+
+    void answer(xcb_window_t window)
+    {
+        xcb_connection_t *wm = connection_.get();
+        // WM_NORMAL_HINTS: flags, then the place and size, then the least and the largest size.
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> hints(
+            xcb_get_property_reply(wm,
+                xcb_get_property(
+                    wm, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+                nullptr),
+            &std::free);
+        std::array<std::uint32_t, 9> sizes{};
+        if (hints && hints->format == 32
+            && xcb_get_property_value_length(hints.get()) >= int(sizeof sizes))
+            std::memcpy(sizes.data(), xcb_get_property_value(hints.get()), sizeof sizes);
+        constexpr std::uint32_t leastAndLargest = (1U << 4U) | (1U << 5U);
+        const bool fixed = (sizes[0] & leastAndLargest) == leastAndLargest && sizes[5] == sizes[7]
+            && sizes[6] == sizes[8];
+        const QMargins frame = fixed ? fixedSize : resizable;
+        // _NET_FRAME_EXTENTS is left, right, top, bottom.
+        const std::array<std::uint32_t, 4> extents{std::uint32_t(frame.left()),
+            std::uint32_t(frame.right()), std::uint32_t(frame.top()),
+            std::uint32_t(frame.bottom())};
+        xcb_change_property(wm, XCB_PROP_MODE_REPLACE, window, frameExtents_, XCB_ATOM_CARDINAL, 32,
+            extents.size(), extents.data());
+        roundTrip(wm);
+        const std::scoped_lock lock(mutex_);
+        answered_.insert(window);
+    }
+
+    Connection connection_;
+    std::chrono::milliseconds delay_;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    xcb_atom_t requestFrame_ = XCB_ATOM_NONE;
+    xcb_atom_t frameExtents_ = XCB_ATOM_NONE;
+    std::vector<std::pair<Clock::time_point, xcb_window_t>> due_;
+    mutable std::mutex mutex_;
+    std::set<xcb_window_t> answered_;
+    std::map<xcb_window_t, QRect> places_;
+    std::map<xcb_window_t, Mapped> mapped_;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
 } // namespace
 
 class TestX11Desktop : public QObject {
@@ -232,6 +422,56 @@ private slots:
         QTRY_COMPARE(watched.geometry(), told);
         // Only the window manager's notices were told: no framing step.
         QCOMPARE(steps, 0);
+    }
+
+    /// A window manager that has answered the form's request for its frame in advance frames
+    /// the box as it says in advance too, which may differ from the form's frame (no resize
+    /// handle on a box of fixed size). The box is shown by that frame, centred, with the answer
+    /// awaited a moment where it is not there yet. (Before any other box is shown: a box
+    /// framed before would be the estimate.)
+    void theBoxIsShownByTheFrameSaidInAdvance()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("Xvfb is not installed: this test needs an X server of its own");
+        const PrivateDisplay display;
+        QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
+        qputenv("DISPLAY", display.name());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        // Each answer a while after the request, well within what the box waits.
+        const AnsweringManager manager(display.name(), std::chrono::milliseconds(20));
+        QVERIFY(manager.running());
+        int argc = 1;
+        char name[] = "tst_x11desktop";
+        char *argv[] = {name, nullptr};
+        const QApplication application(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("pelmaro"));
+
+        // The form, resizable, shown once its frame has been said.
+        QWidget form;
+        form.resize(200, 150);
+        toolkit::keepFrameAt(form, [] { return QRect(40, 30, 222, 175); });
+        const auto formId = static_cast<xcb_window_t>(form.winId());
+        QTRY_VERIFY(manager.answered(formId));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        xcb_window_t boxId = XCB_WINDOW_NONE;
+        MessageBoxWatcher watcher([&](QMessageBox &box) {
+            boxId = static_cast<xcb_window_t>(box.winId());
+            QTRY_VERIFY(manager.mapped(boxId));
+            box.done(QMessageBox::Ok);
+        });
+        toolkit::showMessage(QStringLiteral("BRAVO Majstore!!!"), &form);
+        QCOMPARE(watcher.seen(), 1);
+        const std::optional<AnsweringManager::Mapped> box = manager.mapped(boxId);
+        QVERIFY(box);
+        QVERIFY2(box->answered, "the box was shown before its frame was said");
+        // Nothing reframes it here: the window is where its frame's corner was asked to go,
+        // the frame centred on the 640 x 480 screen.
+        const QMargins frame = AnsweringManager::fixedSize;
+        const QSize outer = box->place.size().grownBy(frame);
+        QCOMPARE(
+            box->place.topLeft(), QPoint((640 - outer.width()) / 2, (480 - outer.height()) / 2));
     }
 
     /// A window manager may keep a window iconic for a moment while it maps it, and Qt then
