@@ -154,7 +154,7 @@ LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
         return 0;
     case WM_COMMAND:
-        command(wParam);
+        command(wParam, lParam);
         return 0;
     case WM_CTLCOLORSTATIC:
         if (const LRESULT brush = SendMessageW(
@@ -309,10 +309,11 @@ void TForm::scroll(int bar, WORD request)
         scrollBy(0, delta);
 }
 
-void TForm::command(WPARAM wParam)
+void TForm::command(WPARAM wParam, LPARAM lParam)
 {
-    // Menus send 0 as the high word; accelerators 1, controls their notification.
-    if (HIWORD(wParam) != 0)
+    // A menu sends 0 as the high word and no window; an accelerator 1; a control its window,
+    // with a notification that may be 0 too (BN_CLICKED).
+    if (HIWORD(wParam) != 0 || lParam != 0)
         return;
     const unsigned id = LOWORD(wParam);
     if (id < firstCommand || id - firstCommand >= commands_.size())

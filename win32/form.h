@@ -73,7 +73,7 @@ private:
     void updateScrollBars();
     void scrollBy(int dx, int dy);
     void scroll(int bar, WORD request);
-    void command(WPARAM wParam);
+    void command(WPARAM wParam, LPARAM lParam);
     bool minimizeWithOwner(WPARAM request);
 
     UniqueFont font_;

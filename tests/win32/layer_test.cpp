@@ -1,0 +1,641 @@
+// The Win32 controls in-process, under Wine with its display-less driver: what each control
+// promises, read back through the Win32 API as any other code would read the window.
+#include "application.h"
+#include "form.h"
+#include "label.h"
+#include "menu.h"
+#include "message_box.h"
+#include "speed_button.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
+#include <oleacc.h>
+#include <windowsx.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+using namespace toolkit;
+
+namespace {
+
+RECT clientOf(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    return client;
+}
+
+RECT placeOf(HWND window)
+{
+    RECT place{};
+    GetWindowRect(window, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT *>(&place), 2);
+    return place;
+}
+
+bool barShown(HWND window, LONG bar)
+{
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    GetScrollBarInfo(window, bar, &info);
+    return (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+}
+
+SCROLLINFO scrollInfo(HWND window, int bar)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(window, bar, &info);
+    return info;
+}
+
+/// Runs what is queued for this thread's windows (posted clicks, paints).
+void pump()
+{
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+/// A case's name as GoogleTest takes it: its description, spaces made underscores.
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case> &test)
+{
+    std::string name = test.param.name;
+    for (char &c : name)
+        if (c == ' ')
+            c = '_';
+    return name;
+}
+
+/// A form as the game's is laid out: the designed font, shown.
+std::unique_ptr<TForm> makeForm(Size size)
+{
+    auto form = std::make_unique<TForm>();
+    form->move(100, 100);
+    form->setOuterSize(size);
+    form->setFormFont({"MS Sans Serif", 11});
+    ShowWindow(form->handle(), SW_SHOWNORMAL);
+    pump();
+    return form;
+}
+
+TSpeedButton *tileAt(TForm &form, int x, int y)
+{
+    auto *tile = new TSpeedButton(form.contents());
+    tile->move(x, y);
+    return tile;
+}
+
+// --- The scrolling client area -------------------------------------------------------------
+
+/// Every bar as the rule has it: shown exactly while the controls reach past the client area,
+/// its range their farthest edge and its page the client area, read from the window.
+void expectBarsFollowTheControls(const TForm &form, SIZE range)
+{
+    const RECT client = clientOf(form.handle());
+    EXPECT_EQ(barShown(form.handle(), OBJID_HSCROLL), range.cx > client.right);
+    EXPECT_EQ(barShown(form.handle(), OBJID_VSCROLL), range.cy > client.bottom);
+    if (range.cx > client.right) {
+        const SCROLLINFO across = scrollInfo(form.handle(), SB_HORZ);
+        EXPECT_EQ(across.nMax + 1, range.cx);
+        EXPECT_EQ(static_cast<LONG>(across.nPage), client.right);
+    }
+    if (range.cy > client.bottom) {
+        const SCROLLINFO down = scrollInfo(form.handle(), SB_VERT);
+        EXPECT_EQ(down.nMax + 1, range.cy);
+        EXPECT_EQ(static_cast<LONG>(down.nPage), client.bottom);
+    }
+}
+
+struct BarsCase {
+    const char *name;
+    int right; // the farthest control's right edge, from the client width without bars
+    int bottom; // and its bottom edge, from the client height without bars
+    bool across;
+    bool down;
+};
+
+class ScrollBars : public ::testing::TestWithParam<BarsCase> { };
+
+TEST_P(ScrollBars, ShowWhileTheControlsReachPastTheClientArea)
+{
+    const BarsCase &c = GetParam();
+    auto form = makeForm({300, 250});
+    const RECT bare = clientOf(form->handle());
+    const SIZE range{bare.right + c.right, bare.bottom + c.bottom};
+    auto *farthest = tileAt(
+        *form, range.cx - TSpeedButton::defaultWidth, range.cy - TSpeedButton::defaultHeight);
+    tileAt(*form, 0, 0);
+    EXPECT_EQ(barShown(form->handle(), OBJID_HSCROLL), c.across) << c.name;
+    EXPECT_EQ(barShown(form->handle(), OBJID_VSCROLL), c.down) << c.name;
+    expectBarsFollowTheControls(*form, range);
+
+    // Hidden controls take no part.
+    ShowWindow(farthest->handle(), SW_HIDE);
+    form->setOuterSize({301, 251}); // any change of size works the bars out again
+    EXPECT_FALSE(barShown(form->handle(), OBJID_HSCROLL)) << c.name;
+    EXPECT_FALSE(barShown(form->handle(), OBJID_VSCROLL)) << c.name;
+}
+
+const int scrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ScrollBars,
+    ::testing::Values(BarsCase{"everything fits", 0, 0, false, false},
+        BarsCase{"too wide", 1, -30, true, false}, BarsCase{"too high", -30, 1, false, true},
+        BarsCase{"both", 40, 40, true, true},
+        // Fits across only without the vertical bar, which the height calls for.
+        BarsCase{"wide enough until the other bar shows", -scrollBarWidth / 2, 1, true, true},
+        BarsCase{"high enough until the other bar shows", 1, -scrollBarWidth / 2, true, true}),
+    caseName<BarsCase>);
+
+TEST(Scrolling, MovesEveryControlAlikeAndAGrownWindowPutsThemBack)
+{
+    auto form = makeForm({138, 154});
+    std::vector<TSpeedButton *> tiles;
+    tiles.reserve(5);
+    for (int i = 0; i < 5; ++i)
+        tiles.push_back(tileAt(*form, 23 * (i + 1), 22 * (i + 1)));
+    std::vector<RECT> designed;
+    designed.reserve(tiles.size());
+    for (const auto *tile : tiles)
+        designed.push_back(placeOf(tile->handle()));
+    ASSERT_TRUE(barShown(form->handle(), OBJID_VSCROLL));
+    ASSERT_TRUE(barShown(form->handle(), OBJID_HSCROLL));
+
+    for (int i = 0; i < 3; ++i)
+        SendMessageW(form->handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+    SendMessageW(form->handle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+    const int down = scrollInfo(form->handle(), SB_VERT).nPos;
+    const int across = scrollInfo(form->handle(), SB_HORZ).nPos;
+    EXPECT_GT(down, 0);
+    EXPECT_GT(across, 0);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const RECT now = placeOf(tiles[i]->handle());
+        EXPECT_EQ(now.left, designed[i].left - across) << i;
+        EXPECT_EQ(now.top, designed[i].top - down) << i;
+    }
+
+    // Past the end it goes no further.
+    SendMessageW(form->handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    const SCROLLINFO bottom = scrollInfo(form->handle(), SB_VERT);
+    EXPECT_EQ(bottom.nPos, bottom.nMax - static_cast<int>(bottom.nPage) + 1);
+    EXPECT_EQ(placeOf(tiles.back()->handle()).bottom, clientOf(form->handle()).bottom);
+
+    form->setOuterSize({400, 400});
+    EXPECT_FALSE(barShown(form->handle(), OBJID_VSCROLL));
+    EXPECT_FALSE(barShown(form->handle(), OBJID_HSCROLL));
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const RECT now = placeOf(tiles[i]->handle());
+        EXPECT_EQ(now.left, designed[i].left) << i;
+        EXPECT_EQ(now.top, designed[i].top) << i;
+    }
+}
+
+// --- The speed button ----------------------------------------------------------------------
+
+enum class Mouse { downInside, doubleInside, moveOutside, moveInside, upInside, upOutside };
+
+struct PressCase {
+    const char *name;
+    std::vector<Mouse> events;
+    int clicks;
+};
+
+class SpeedButtonPress : public ::testing::TestWithParam<PressCase> { };
+
+TEST_P(SpeedButtonPress, ClicksOnlyOnAReleaseOverIt)
+{
+    const PressCase &c = GetParam();
+    auto form = makeForm({300, 250});
+    TSpeedButton *tile = tileAt(*form, 10, 10);
+    int clicks = 0;
+    tile->OnClick = [&](TObject *sender) {
+        EXPECT_EQ(sender, tile);
+        ++clicks;
+    };
+    const LPARAM inside = MAKELPARAM(5, 5);
+    const LPARAM outside = MAKELPARAM(60, 60);
+    for (const Mouse event : c.events) {
+        switch (event) {
+        case Mouse::downInside:
+            SendMessageW(tile->handle(), WM_LBUTTONDOWN, MK_LBUTTON, inside);
+            EXPECT_TRUE(tile->isDown()) << c.name;
+            break;
+        case Mouse::doubleInside:
+            SendMessageW(tile->handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, inside);
+            EXPECT_TRUE(tile->isDown()) << c.name;
+            break;
+        case Mouse::moveOutside:
+            SendMessageW(tile->handle(), WM_MOUSEMOVE, MK_LBUTTON, outside);
+            EXPECT_FALSE(tile->isDown()) << c.name;
+            break;
+        case Mouse::moveInside:
+            SendMessageW(tile->handle(), WM_MOUSEMOVE, MK_LBUTTON, inside);
+            break;
+        case Mouse::upInside:
+            SendMessageW(tile->handle(), WM_LBUTTONUP, 0, inside);
+            break;
+        case Mouse::upOutside:
+            SendMessageW(tile->handle(), WM_LBUTTONUP, 0, outside);
+            break;
+        }
+        pump();
+    }
+    EXPECT_EQ(clicks, c.clicks) << c.name;
+    EXPECT_FALSE(tile->isDown()) << c.name;
+    EXPECT_EQ(GetCapture(), nullptr) << c.name;
+    EXPECT_NE(GetFocus(), tile->handle()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, SpeedButtonPress,
+    ::testing::Values(PressCase{"click", {Mouse::downInside, Mouse::upInside}, 1},
+        PressCase{"released elsewhere", {Mouse::downInside, Mouse::upOutside}, 0},
+        PressCase{"left and back",
+            {Mouse::downInside, Mouse::moveOutside, Mouse::moveInside, Mouse::upInside}, 1},
+        PressCase{
+            "left and released there", {Mouse::downInside, Mouse::moveOutside, Mouse::upInside}, 1},
+        PressCase{"double click",
+            {Mouse::downInside, Mouse::upInside, Mouse::doubleInside, Mouse::upInside}, 2},
+        PressCase{"release with no press", {Mouse::upInside}, 0}),
+    caseName<PressCase>);
+
+TEST(SpeedButton, HasTheClassicSizeAndACaptionWithoutMnemonics)
+{
+    auto form = makeForm({300, 250});
+    TSpeedButton *tile = tileAt(*form, 0, 0);
+    EXPECT_EQ(tile->width(), 23);
+    EXPECT_EQ(tile->height(), 22);
+    tile->setCaption("&1");
+    EXPECT_EQ(tile->caption(), "&1");
+    const bool tabStop = (GetWindowLongPtrW(tile->handle(), GWL_STYLE) & WS_TABSTOP) != 0;
+    EXPECT_FALSE(tabStop);
+}
+
+TEST(SpeedButton, AClickWhileItsWindowTakesNoInputIsNone)
+{
+    auto form = makeForm({300, 250});
+    TSpeedButton *tile = tileAt(*form, 0, 0);
+    int clicks = 0;
+    tile->OnClick = [&](TObject *) { ++clicks; };
+    EnableWindow(form->handle(), FALSE); // as a modal box does
+    SendMessageW(tile->handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 0);
+    EnableWindow(form->handle(), TRUE);
+    SendMessageW(tile->handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+// --- What a screen reader reads ------------------------------------------------------------
+
+struct AccessibleReading {
+    HRESULT named = E_FAIL;
+    std::wstring name;
+    long role = 0;
+    std::wstring action;
+};
+
+AccessibleReading readAccessible(IAccessible &object)
+{
+    AccessibleReading reading;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    reading.named = object.get_accName(self, &name);
+    if (name != nullptr) {
+        reading.name = name;
+        SysFreeString(name);
+    }
+    VARIANT role{};
+    if (SUCCEEDED(object.get_accRole(self, &role)) && role.vt == VT_I4)
+        reading.role = role.lVal;
+    BSTR action = nullptr;
+    if (SUCCEEDED(object.get_accDefaultAction(self, &action)) && action != nullptr) {
+        reading.action = action;
+        SysFreeString(action);
+    }
+    return reading;
+}
+
+ComPtr<IAccessible> accessibleOf(HWND window)
+{
+    ComPtr<IAccessible> object;
+    AccessibleObjectFromWindow(
+        window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), object.putVoid());
+    return object;
+}
+
+TEST(Accessibility, TilesArePushButtonsNamedByTheirCaptionThatTheReaderCanPress)
+{
+    auto form = makeForm({300, 250});
+    TSpeedButton *tile = tileAt(*form, 0, 0);
+    TSpeedButton *hole = tileAt(*form, 23, 0);
+    tile->setCaption("7");
+    int clicks = 0;
+    tile->OnClick = [&](TObject *) { ++clicks; };
+
+    ComPtr<IAccessible> object = accessibleOf(tile->handle());
+    ASSERT_TRUE(object);
+    AccessibleReading reading = readAccessible(*object.get());
+    EXPECT_EQ(reading.role, ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(reading.named, S_OK);
+    EXPECT_EQ(reading.name, L"7");
+    EXPECT_EQ(reading.action, L"Press");
+
+    ComPtr<IAccessible> empty = accessibleOf(hole->handle());
+    ASSERT_TRUE(empty);
+    reading = readAccessible(*empty.get());
+    EXPECT_EQ(reading.role, ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(reading.named, S_FALSE);
+    EXPECT_TRUE(reading.name.empty());
+
+    // Pressed after the call returns: it may open a modal box.
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    EXPECT_EQ(object->accDoDefaultAction(self), S_OK);
+    EXPECT_EQ(clicks, 0);
+    pump();
+    EXPECT_EQ(clicks, 1);
+
+    // A reader still holding the tile once it is gone is told so, and nothing breaks.
+    delete tile;
+    BSTR name = nullptr;
+    EXPECT_EQ(object->get_accName(self, &name), CO_E_OBJNOTCONNECTED);
+    EXPECT_EQ(object->accDoDefaultAction(self), CO_E_OBJNOTCONNECTED);
+}
+
+TEST(Accessibility, TheLabelIsStaticTextNamedByItsText)
+{
+    auto form = makeForm({300, 250});
+    auto *label = new TLabel(form->contents());
+    label->setCaption("www.example.com");
+    ComPtr<IAccessible> object = accessibleOf(label->handle());
+    ASSERT_TRUE(object);
+    const AccessibleReading reading = readAccessible(*object.get());
+    EXPECT_EQ(reading.role, ROLE_SYSTEM_STATICTEXT);
+    EXPECT_EQ(reading.name, L"www.example.com");
+}
+
+// --- The label -----------------------------------------------------------------------------
+
+TEST(Label, IsAsLargeAsItsTextInItsOwnFontAndShowsAmpersandsAsTheyAre)
+{
+    auto form = makeForm({300, 250});
+    auto *label = new TLabel(form->contents());
+    label->setFont({"MS Sans Serif", 11});
+    label->move(128, 88);
+    for (const char *text : {"www.example.com", "a&b", "W"}) {
+        label->setCaption(text);
+        // Measured here with a font made from the same description.
+        UniqueFont font = makeFont({"MS Sans Serif", 11});
+        const WindowDC screen(nullptr);
+        const Selection selected(screen.get(), font.get());
+        const std::wstring wide = widen(text);
+        SIZE extent{};
+        GetTextExtentPoint32W(screen.get(), wide.c_str(), static_cast<int>(wide.size()), &extent);
+        EXPECT_EQ(label->width(), extent.cx) << text;
+        EXPECT_EQ(label->height(), extent.cy) << text;
+        EXPECT_EQ(label->x(), 128) << text;
+        const bool plain = (GetWindowLongPtrW(label->handle(), GWL_STYLE) & SS_NOPREFIX) != 0;
+        EXPECT_TRUE(plain) << text;
+    }
+}
+
+// --- The menu ------------------------------------------------------------------------------
+
+std::wstring menuText(HMENU menu, UINT position)
+{
+    wchar_t text[64]{};
+    GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
+    return text;
+}
+
+TEST(Menu, MarksMnemonicsAndSendsEachCommandToItsEntry)
+{
+    auto form = makeForm({300, 250});
+    auto *bar = new TMainMenu(form.get());
+    form->setMenuBar(bar);
+    auto *game = new TMenuItem("Meni", form.get());
+    auto *deal = new TMenuItem("Nova igra", form.get());
+    auto *quit = new TMenuItem("Izlez", form.get());
+    auto *next = new TMenuItem("Nastavi", form.get()); // N taken: its next free letter
+    game->add(deal);
+    game->add(quit);
+    game->add(next);
+    bar->add(game);
+
+    const HMENU menu = GetMenu(form->handle());
+    ASSERT_EQ(menu, bar->handle());
+    EXPECT_EQ(menuText(menu, 0), L"&Meni");
+    const HMENU popup = GetSubMenu(menu, 0);
+    EXPECT_EQ(menuText(popup, 0), L"&Nova igra");
+    EXPECT_EQ(menuText(popup, 1), L"&Izlez");
+    EXPECT_EQ(menuText(popup, 2), L"N&astavi");
+
+    TObject *chosen = nullptr;
+    deal->OnClick = [&](TObject *sender) { chosen = sender; };
+    quit->OnClick = [&](TObject *sender) { chosen = sender; };
+    SendMessageW(form->handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, 1), 0), 0);
+    EXPECT_EQ(chosen, quit);
+    SendMessageW(form->handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, 0), 0), 0);
+    EXPECT_EQ(chosen, deal);
+    // A control's notification with the same number is no menu command, even the button's
+    // click, whose notification code is a menu's 0.
+    chosen = nullptr;
+    SendMessageW(form->handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, 0), BN_CLICKED),
+        reinterpret_cast<LPARAM>(form->handle()));
+    EXPECT_EQ(chosen, nullptr);
+}
+
+// --- Lifetimes -----------------------------------------------------------------------------
+
+TEST(Lifetime, ADeletedControlTakesItsWindowAlong)
+{
+    auto form = makeForm({300, 250});
+    TSpeedButton *tile = tileAt(*form, 0, 0);
+    const HWND window = tile->handle();
+    ASSERT_TRUE(IsWindow(window));
+    delete tile;
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST(Lifetime, ObjectsOutliveTheirWindowsSafely)
+{
+    auto form = makeForm({300, 250});
+    TSpeedButton *tile = tileAt(*form, 0, 0);
+    auto *label = new TLabel(form->contents());
+    label->setCaption("x");
+    auto *bar = new TMainMenu(form.get());
+    form->setMenuBar(bar);
+    bool destroyed = false;
+    form->OnDestroyed = [&] { destroyed = true; };
+    form->close(); // as the close box: the window goes, the objects stay
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(form->handle(), nullptr);
+    EXPECT_EQ(tile->handle(), nullptr);
+    EXPECT_EQ(label->handle(), nullptr);
+    EXPECT_TRUE(IsMenu(bar->handle())); // the menu is the form's to destroy, later
+    tile->setCaption("still there");
+    delete tile;
+    form.reset();
+}
+
+// --- The application title -----------------------------------------------------------------
+
+struct TitleCase {
+    const wchar_t *path;
+    const wchar_t *title;
+};
+
+class Title : public ::testing::TestWithParam<TitleCase> { };
+
+std::string titleName(const ::testing::TestParamInfo<TitleCase> &test)
+{
+    return "path" + std::to_string(test.index);
+}
+
+TEST_P(Title, ComesFromTheProgramFilesNameWithoutItsFolder)
+{
+    EXPECT_EQ(applicationTitle(GetParam().path), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, Title,
+    ::testing::Values(TitleCase{L"C:\\Games\\pelmaro.exe", L"pelmaro"},
+        TitleCase{L"C:\\GAME.V2.EXE", L"Game"},
+        TitleCase{L"Z:/opt/Play.Me/PELMARO.EXE", L"Pelmaro"},
+        TitleCase{L"\\\\server\\share\\\u00C4\u00D6\u00DC.exe", L"\u00C4\u00F6\u00FC"},
+        TitleCase{L"pelmaro", L"pelmaro"}),
+    titleName);
+
+// --- The message box -----------------------------------------------------------------------
+
+/// What a box opened by this thread shows, read from a second thread, which then closes it.
+struct BoxReading {
+    std::wstring title;
+    std::wstring text;
+    std::wstring button;
+    bool okIsDefault = false;
+    bool hasIcon = false;
+    bool ownerBlocked = false;
+    POINT centre{};
+};
+
+HWND findBox(DWORD thread)
+{
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM result) {
+            wchar_t name[16]{};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32770" && IsWindowVisible(window) != FALSE) {
+                *reinterpret_cast<HWND *>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The bits of a button's style that say which kind of button it is.
+constexpr LONG_PTR buttonType = 0x0F;
+
+enum class Close { okButton, enter, escape, closeBox };
+
+class Congratulation : public ::testing::TestWithParam<Close> { };
+
+TEST_P(Congratulation, ShowsTheTextWithOneOkButtonAndClosesEveryWay)
+{
+    auto form = makeForm({300, 250});
+    const DWORD thread = GetCurrentThreadId();
+    BoxReading reading;
+    std::atomic<bool> seen{false};
+    const Close how = GetParam();
+    std::thread closer([&] {
+        HWND box = nullptr;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((box = findBox(thread)) == nullptr && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (box == nullptr)
+            return;
+        reading.title = windowText(box);
+        reading.text = windowText(GetDlgItem(box, 0xFFFF));
+        reading.button = windowText(GetDlgItem(box, IDOK));
+        reading.okIsDefault = (GetWindowLongPtrW(GetDlgItem(box, IDOK), GWL_STYLE) & buttonType)
+            == BS_DEFPUSHBUTTON;
+        reading.hasIcon = GetDlgItem(box, 0x14) != nullptr;
+        reading.ownerBlocked = IsWindowEnabled(GetWindow(box, GW_OWNER)) == FALSE;
+        RECT place{};
+        GetWindowRect(box, &place);
+        reading.centre = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+        seen = true;
+        const HWND ok = GetDlgItem(box, IDOK);
+        switch (how) {
+        case Close::okButton:
+            PostMessageW(ok, BM_CLICK, 0, 0);
+            break;
+        case Close::enter:
+            PostMessageW(ok, WM_KEYDOWN, VK_RETURN, 0);
+            break;
+        case Close::escape:
+            PostMessageW(ok, WM_KEYDOWN, VK_ESCAPE, 0);
+            break;
+        case Close::closeBox:
+            PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        }
+    });
+    showMessage("BRAVO Majstore!!!", form.get());
+    closer.join();
+    ASSERT_TRUE(seen);
+    wchar_t program[MAX_PATH]{};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    EXPECT_EQ(reading.title, applicationTitle(program));
+    EXPECT_EQ(reading.text, L"BRAVO Majstore!!!");
+    EXPECT_EQ(reading.button, L"OK");
+    EXPECT_TRUE(reading.okIsDefault);
+    EXPECT_FALSE(reading.hasIcon);
+    EXPECT_TRUE(reading.ownerBlocked);
+    EXPECT_LE(std::abs(2 * reading.centre.x - GetSystemMetrics(SM_CXSCREEN)), 2);
+    EXPECT_LE(std::abs(2 * reading.centre.y - GetSystemMetrics(SM_CYSCREEN)), 2);
+    EXPECT_TRUE(IsWindowEnabled(form->handle()));
+}
+
+std::string closingName(const ::testing::TestParamInfo<Close> &test)
+{
+    switch (test.param) {
+    case Close::okButton:
+        return "okButton";
+    case Close::enter:
+        return "enter";
+    case Close::escape:
+        return "escape";
+    case Close::closeBox:
+        return "closeBox";
+    }
+    return "unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, Congratulation,
+    ::testing::Values(Close::okButton, Close::enter, Close::escape, Close::closeBox), closingName);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // COM for the accessible objects and the application window, as the program has them.
+    const Application application(argc, argv);
+    return RUN_ALL_TESTS();
+}
