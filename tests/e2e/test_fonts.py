@@ -57,6 +57,7 @@ class MenuFont(unittest.TestCase):
         with Game(desktop) as game:
             game.settled_outer_geometry(DESIGNED)
             cls.normal = game.extents(game.menu_item("Meni"))
+            cls.normal_drawn = game.settled_picture(f"meni-{desktop.wm}.png", cls.normal)
 
     def meni(self, game, designed=True):
         """"Meni" where the player sees it, once the window is framed at its place and, where
@@ -73,11 +74,15 @@ class MenuFont(unittest.TestCase):
                 # 96 pixels the title bar alone is taller than the designed window, which no
                 # program's contents can keep.
                 meni = self.meni(game, designed=False)
-                self.assertEqual(meni.height, self.normal.height)
-                if any(word in font for word in WIDENING):
-                    self.assertGreater(meni.width, self.normal.width, "the style was lost")
-                else:
+                if not any(word in font for word in WIDENING):
+                    # On the screen: the same pixels where "Meni" is as in Qt's default font.
+                    name = f"meni-{font.replace(' ', '-')}-{desktop.wm}.png"
+                    self.assertEqual(game.settled_picture(name, self.normal), self.normal_drawn,
+                                     "another font on the screen")
                     self.assertEqual(meni.width, self.normal.width)
+                else:
+                    self.assertGreater(meni.width, self.normal.width, "the style was lost")
+                self.assertEqual(meni.height, self.normal.height)
 
     def test_small_sizes_are_taken_as_drawn(self):
         sizes = {}
