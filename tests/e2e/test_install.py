@@ -37,7 +37,7 @@ class InstalledFiles(unittest.TestCase):
             print("\n".join(installed))
             expected = {PROGRAM, f"usr/share/applications/{APP_ID}.desktop",
                         f"usr/share/metainfo/{APP_ID}.metainfo.xml",
-                        "usr/share/man/man6/pelmaro.6.gz",
+                        "usr/share/man/man6/pelmaro.6",
                         f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg"}
             expected |= {f"usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png"
                          for s in (16, 32, 48, 64, 128, 256)}
@@ -65,7 +65,7 @@ class InstalledFiles(unittest.TestCase):
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
             result = run("man", "--warnings", "-l", os.path.join(share, "man", "man6",
-                                                              "pelmaro.6.gz"))
+                                                              "pelmaro.6"))
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(result.stderr, "")
             page = re.sub(".\b", "", result.stdout)
