@@ -39,12 +39,13 @@ test=(libgtest-dev clang-format clang-tidy clang
       qt6-gtk-platformtheme xsettingsd
       desktop-file-utils valgrind lintian devscripts man-db appstream)
 # The Windows program: MinGW-w64's compiler with POSIX threads (C++ threads need them), the
-# installer's maker and the portable archive's.
-windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev cmake ninja-build nsis zip)
-# What its tests need beyond it: Wine (64-bit programs only, as Debian installs it) with its
-# fonts ("MS Sans Serif" and the rest, which Wine only recommends), GoogleTest
-# from source (built with MinGW for the rules' tests), and the display they are played on.
-windows_test=(wine wine64 fonts-wine googletest xvfb xdotool x11-utils imagemagick)
+# installer's maker and the portable archive's; GoogleTest's source (the rules' tests are built
+# with MinGW too) and Python, which configuring the build's tests takes.
+windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev cmake ninja-build nsis zip googletest python3)
+# What its tests run on beyond it: Wine (64-bit programs only, as Debian installs it) with its
+# fonts ("MS Sans Serif" and the rest, which Wine only recommends), and the display they are
+# played on.
+windows_test=(wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
 release=(debootstrap xvfb x11-utils xdotool openbox dbus-daemon python3)
 bench=(sgt-puzzles libx11-dev gcc fonts-cantarell libglib2.0-bin
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
