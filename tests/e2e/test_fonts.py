@@ -75,9 +75,10 @@ class MenuFont(unittest.TestCase):
                 # program's contents can keep.
                 meni = self.meni(game, designed=False)
                 if not any(word in font for word in WIDENING):
-                    # On the screen: the same pixels where "Meni" is as in Qt's default font.
+                    # On the screen: "Meni" drawn pixel for pixel as in Qt's default font.
+                    # (Where it is follows the title bar, which mutter draws in this font.)
                     name = f"meni-{font.replace(' ', '-')}-{desktop.wm}.png"
-                    self.assertEqual(game.settled_picture(name, self.normal), self.normal_drawn,
+                    self.assertEqual(game.settled_picture(name, meni), self.normal_drawn,
                                      "another font on the screen")
                     self.assertEqual(meni.width, self.normal.width)
                 else:
