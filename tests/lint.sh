@@ -4,6 +4,7 @@
 #   tests/lint.sh format          - every C++ file is formatted, and the Python is clean
 #   tests/lint.sh python          - the Python alone: pyflakes over every Python file of ours
 #   tests/lint.sh tidy BUILD_DIR  - clang-tidy over every translation unit of ours
+#   tests/lint.sh tidy-windows BUILD_DIR - the same over the Windows build's (MinGW-w64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -67,8 +68,33 @@ case "${1:-}" in
         }
         echo "${#units[@]} translation units clean"
         ;;
+    tidy-windows)
+        build=${2:?the Windows build directory, with compile_commands.json}
+        units=()
+        for file in "${sources[@]}"; do
+            [[ $file == *.cpp ]] && grep -qF "\"file\": \"$PWD/$file\"" "$build/compile_commands.json" \
+                && units+=("$PWD/$file")
+        done
+        # clang reads the program as MinGW-w64's g++ builds it: for its target, with that
+        # compiler's C++ library and Windows headers, but with its own intrinsics, as it cannot
+        # read GCC's.
+        compiler=$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' "$build/compile_commands.json" | head -n 1)
+        arguments=(-extra-arg=--target=x86_64-w64-mingw32 -extra-arg=-Wno-unused-command-line-argument)
+        while IFS= read -r folder; do
+            folder=$(realpath -m "$folder")
+            if [[ $folder == */c++* || $folder == */x86_64-w64-mingw32/include ]]; then
+                arguments+=("-extra-arg=-isystem$folder")
+            fi
+        done < <(echo | "$compiler" -xc++ -E -v - 2>&1 \
+            | sed -n '/^#include <...> search starts here:/,/^End of search list/s/^ //p')
+        "run-clang-tidy-$pinned" -quiet -clang-tidy-binary "$(command -v "clang-tidy-$pinned")" -p "$build" -j "$(nproc)" "${arguments[@]}" "${units[@]}" >"$build/clang-tidy.log" 2>&1 || {
+            grep -E 'warning:|error:' "$build/clang-tidy.log" | sort -u
+            exit 1
+        }
+        echo "${#units[@]} translation units clean"
+        ;;
     *)
-        echo "usage: $0 format | python | tidy BUILD_DIR" >&2
+        echo "usage: $0 format | python | tidy BUILD_DIR | tidy-windows BUILD_DIR" >&2
         exit 2
         ;;
 esac
