@@ -117,12 +117,14 @@ class ScrollTest(SessionCase):
                              "the grid's bottom at the view's bottom")
         down = reading.scrolled()[1]
 
+        # Across to where the contents end: the label's right edge or the picture's,
+        # whichever the fonts put further.
         reading = self.scroll_until(game, "hscroll",
-                                    lambda r: r.view().right >= self.label(r).right)
+                                    lambda r: r.view().right >= r.far_edges()[0])
         self.assertTilesInPlace(reading, "after scrolling right")
         label = self.label(reading)
-        self.assertLessEqual(reading.view().right - label.right, 1,
-                             "the label's right edge at the view's right")
+        self.assertLessEqual(reading.view().right - reading.far_edges()[0], 1,
+                             "the contents' right edge at the view's right")
         self.assertTrue(reading.view().contains(label), (label, reading.view()))
         # Still scrolled down: the bottom row's band is in view.
         view, bottom_row = reading.view(), reading.place(16)

@@ -20,6 +20,16 @@ def opened_at(dpi):
         return opened, game.enlarge(), shown
 
 
+def shows_at(shown, place, scale):
+    """Whether the X server's rectangle `shown` is Windows' rectangle `place` drawn at
+    `scale`: each edge less than a pixel from the scaled one, which with no scale is exactly
+    it."""
+    across, down = scale
+    edges = zip((shown.x, shown.y, shown.right, shown.bottom),
+                (place.x * across, place.y * down, place.right * across, place.bottom * down))
+    return all(abs(edge - exact) < 1 for edge, exact in edges)
+
+
 def contents_place(reading, child):
     client = reading.view()
     place = rect_of(child["rect"])
@@ -34,8 +44,11 @@ class ScalingTest(unittest.TestCase):
                 opened, enlarged, shown = opened_at(dpi)
                 self.assertEqual(opened.metrics["dpi"], dpi, "the resolution Wine took")
                 self.assertEqual(rect_of(opened.main["rect"]), OPENED)
-                # The X server shows it at that size too, as the screen has it.
-                self.assertEqual(shown, [OPENED], "the X window")
+                # The X server shows it at that size too, as the screen has it: its own
+                # pixels, or each edge within a pixel of where Wine's scale puts it.
+                self.assertEqual(len(shown), 1, "the X window")
+                self.assertTrue(shows_at(shown[0], OPENED, opened.x_scale()),
+                                (shown, OPENED, opened.x_scale()))
                 self.assertEqual(enlarged.board(), STARTUP)
                 for tile in enlarged.tiles():
                     self.assertEqual(rect_of(tile["rect"]).width, TILE[0])

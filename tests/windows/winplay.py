@@ -7,6 +7,7 @@ Windows screen reader sees, run in the same prefix) and from the screen's pixels
 """
 
 import json
+import math
 import os
 import re
 import shutil
@@ -16,6 +17,7 @@ import sys
 import tempfile
 import time
 import unittest
+from fractions import Fraction
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import desktop  # noqa: E402 (found through the path above)
@@ -261,7 +263,8 @@ class Session:
 
 def x_windows_named(session, title):
     """The mapped X windows titled `title`, as the X server places them: Wine draws a
-    window's frame itself, so its X window is its whole outer rectangle."""
+    window's frame itself, so its X window is its whole outer rectangle (at the reading's
+    x_scale())."""
     try:
         ids = session.x("xdotool", "search", "--onlyvisible", "--name",
                         "^" + re.escape(title) + "$").decode().split()
@@ -412,6 +415,29 @@ class Reading:
         """The part of the screen where the contents show: their client area."""
         return rect_of(self.contents()["client"])
 
+    def far_edges(self):
+        """The right-most and bottom-most edges on the screen of the contents' shown
+        controls: where the contents end, whichever control reaches furthest (the label's
+        width is its text's, which differs with the fonts Wine has)."""
+        contents = self.contents()
+        shown = [rect_of(c["rect"]) for c in self.main["children"]
+                 if c["parent"] == contents["hwnd"] and c["visible"]]
+        return max(r.right for r in shown), max(r.bottom for r in shown)
+
+    def x_scale(self):
+        """How many of the X server's pixels one of Windows' screen pixels takes, across and
+        down. One, unless Wine shows a screen of its own size: Wine 10 at a higher logical
+        resolution tells a program that takes care of it a screen as much larger (1536 x 1152
+        at 144 dpi), and shrinks what it draws onto the X server's."""
+        return (Fraction(SCREEN[0], self.metrics["cxscreen"]),
+                Fraction(SCREEN[1], self.metrics["cyscreen"]))
+
+    def on_x(self, x, y):
+        """The X server's pixel that shows Windows' screen point (x, y): where xdotool points
+        at it."""
+        across, down = self.x_scale()
+        return math.floor(x * across), math.floor(y * down)
+
 
 class Game:
     """The program run in a Session. `exe` is a path; `name` the name it runs by."""
@@ -461,7 +487,9 @@ class Game:
 
     # -- acting ---------------------------------------------------------------------------
     def click_at(self, x, y, button=1):
-        self.session.xdotool("mousemove", x, y, "click", "--delay", 0, button)
+        """Clicks Windows' screen point (x, y), placed on the X server as the last reading's
+        metrics tell."""
+        self.session.xdotool("mousemove", *self.last.on_x(x, y), "click", "--delay", 0, button)
 
     def click_tile(self, index, reading=None):
         reading = reading or self.read()
@@ -488,7 +516,7 @@ class Game:
         for index in indices:
             place = reading.place(index)
             assert reading.view().contains(place), (index, place, reading.view())
-            moves += ["mousemove", *place.centre, "click", "--delay", 0, 1]
+            moves += ["mousemove", *reading.on_x(*place.centre), "click", "--delay", 0, 1]
             expected = predict(expected, index)
         self.session.xdotool(*moves)
         return expected
@@ -498,11 +526,12 @@ class Game:
             self.session.xdotool("key", "--delay", 0, name)
 
     def enlarge(self, by=(150, 150)):
-        """Drags the window's bottom right corner outward by `by`, as a player makes it
-        bigger, and waits for the new size."""
-        main = self.read().main
-        outer = rect_of(main["rect"])
-        x, y = outer.right - 2, outer.bottom - 2
+        """Drags the window's bottom right corner outward by `by` (the X server's pixels, at
+        least as many of Windows'), as a player makes it bigger, and waits for the new size."""
+        reading = self.read()
+        outer = rect_of(reading.main["rect"])
+        # Inside the sizing border, which is at least three pixels thick.
+        x, y = reading.on_x(outer.right - 2, outer.bottom - 2)
         self.session.xdotool("mousemove", x, y, "mousedown", 1,
                              "mousemove", x + by[0] // 2, y + by[1] // 2,
                              "mousemove", x + by[0], y + by[1], "mouseup", 1)
