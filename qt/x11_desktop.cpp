@@ -280,6 +280,7 @@ void X11Desktop::correctPlace(xcb_configure_notify_event_t &notice) const
     // height and tells nothing. So the place is the X server's, as Qt reads it for the X
     // server's own notices. Each costs a round trip to the X server: it is asked only while
     // the placement goes by where Qt says the window is, which is while it watches the window.
+    ++placesAsked_;
     const auto place = answer(xcb_translate_coordinates_reply,
         xcb_translate_coordinates(connection_, notice.window, root_, 0, 0));
     if (place && place->same_screen) {

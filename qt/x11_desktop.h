@@ -49,6 +49,9 @@ public:
     /// The XSETTINGS data of the screen (the _XSETTINGS_SETTINGS property of the settings
     /// manager), or empty where no settings manager runs.
     [[nodiscard]] QByteArray settings() const;
+    /// How many window manager's notices have had their place asked of the X server so far:
+    /// the round trips the correction costs, told apart from whatever else Qt asks meanwhile.
+    [[nodiscard]] unsigned placesAsked() const { return placesAsked_; }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -114,6 +117,7 @@ private:
         FramingSteps steps;
     };
     std::unordered_map<xcb_window_t, Watched> watched_;
+    mutable unsigned placesAsked_ = 0;
 };
 
 } // namespace toolkit

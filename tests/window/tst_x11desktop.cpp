@@ -390,33 +390,43 @@ private slots:
         desktop->watch(handle, [&steps](toolkit::PlacementRule::Framing) { ++steps; });
         Notices notices;
 
-        // The requests sent while the application reads one notice telling `place` to `window`.
-        // The notices tell where Qt has the window already, or are corrected to that, so that
-        // Qt itself has nothing to do.
-        const auto requestsReading = [&](xcb_window_t window, const QRect &place) {
+        // The places asked of the X server while the application reads one notice telling
+        // `place` to `window`. The notices tell where Qt has the window already, or are
+        // corrected to that, so that Qt itself has nothing to do. Qt may send requests of its
+        // own meanwhile (a timer, a property read, an event on a busy machine): the count of
+        // all of them, between two marks in xcb's numbering of the connection's requests, can
+        // only be at least the places asked.
+        struct Asked {
+            unsigned places;
+            unsigned requests;
+        };
+        const auto askedReading = [&](xcb_window_t window, const QRect &place) {
             const int read = notices.read;
+            const unsigned placesBefore = desktop->placesAsked();
             const unsigned before = requestMark();
             tellPlace(manager.get(), window, place);
             if (!QTest::qWaitFor([&] { return notices.read > read; }))
-                return ~0U;
+                return Asked{~0U, 0};
             // Those between the two marks.
-            return requestMark() - before - 1U;
+            return Asked{desktop->placesAsked() - placesBefore, requestMark() - before - 1U};
         };
 
         // A notice of a window not watched asks nothing of the X server.
         for (int round = 1; round <= 3; ++round)
-            QCOMPARE(requestsReading(otherId, other.geometry()), 0U);
+            QCOMPARE(askedReading(otherId, other.geometry()).places, 0U);
 
         // A wrong notice of the watched window is corrected to where the X server has it: one
-        // round trip each.
+        // round trip each, which the connection's requests show.
         for (int round = 1; round <= 3; ++round) {
-            QCOMPARE(requestsReading(watchedId, truly.translated(0, 20 * round)), 1U);
+            const Asked asked = askedReading(watchedId, truly.translated(0, 20 * round));
+            QCOMPARE(asked.places, 1U);
+            QVERIFY2(asked.requests >= 1U, "no request between the marks");
             QCOMPARE(watched.geometry(), truly);
         }
 
         // Once no longer watched, its notices are Qt's alone again: taken as they say.
         desktop->unwatch(handle);
-        QCOMPARE(requestsReading(watchedId, truly), 0U);
+        QCOMPARE(askedReading(watchedId, truly).places, 0U);
         const QRect told = truly.translated(0, 20);
         tellPlace(manager.get(), watchedId, told);
         QTRY_COMPARE(watched.geometry(), told);
