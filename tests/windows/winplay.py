@@ -2,7 +2,7 @@
 
 Each Session has an X server (Xvfb) and a Wine prefix of its own, copied from the build's
 pristine one; everything it starts is ended by its id. The game is played with real pointer
-and keyboard events from xdotool; it is read by inspect.exe (the window tree and what a
+and keyboard events from xdotool; it is read by window_reader.exe (the window tree and what a
 Windows screen reader sees, run in the same prefix) and from the screen's pixels.
 """
 
@@ -29,7 +29,7 @@ STARTUP, SOLVED, Rect, predict, solve = (player.STARTUP, player.SOLVED, player.R
 settled, wait_for = desktop.settled, desktop.wait_for
 
 EXE = os.environ.get("PELMARO_EXE", "pelmaro.exe")
-INSPECT = os.environ.get("PELMARO_INSPECT", "inspect.exe")
+INSPECT = os.environ.get("PELMARO_INSPECT", "window_reader.exe")
 PRISTINE_PREFIX = os.environ.get("PELMARO_WINE_PREFIX", "")
 ARTIFACTS = os.environ.get("PELMARO_ARTIFACTS") or os.path.join(tempfile.gettempdir(),
                                                                 "pelmaro-windows-artifacts")

@@ -1,7 +1,7 @@
 // What a Windows screen reader and the window tree see of another program's windows, printed
 // as one line of JSON for the tests that play the game from outside:
-//   inspect.exe NAME.EXE    the windows of every process run from NAME.EXE (case ignored)
-//   inspect.exe --ready     prints {} (the prefix is then ready for the tests)
+//   window_reader.exe NAME.EXE    the windows of every process run from NAME.EXE (case ignored)
+//   window_reader.exe --ready     prints {} (the prefix is then ready for the tests)
 // It reads only what any other program may read: the window tree, scroll bars, the GUI
 // thread's focus and the standard accessibility (MSAA) objects. Menus are not read: Wine
 // does not let another process read them.
@@ -326,7 +326,7 @@ int wmain(int argc, wchar_t **argv)
     // Read in the screen's own pixels, whatever the logical resolution.
     SetProcessDPIAware();
     if (argc != 2) {
-        std::fputs("usage: inspect.exe NAME.EXE | --ready\n", stderr);
+        std::fputs("usage: window_reader.exe NAME.EXE | --ready\n", stderr);
         return 2;
     }
     json::Writer out;
