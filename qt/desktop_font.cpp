@@ -37,13 +37,14 @@ std::string publishedFontDescription()
 }
 
 /// Whether `font`, with a size of its own, would be drawn larger than the menu can show: its
-/// lines' height, and its size in whole pixels (points by the screen's resolution) widened
-/// where its style stretches it.
+/// lines' height, its size in whole pixels (points by the screen's resolution) widened where
+/// its style stretches it, and the menu's entry as the face Qt finds for it draws it.
 bool tooLargeForTheMenu(const QFont &font)
 {
     const double widening = std::max(font.stretch(), 100) / 100.0;
-    return QFontMetrics(font).height() > tallestMenuLine
-        || QFontInfo(font).pixelSize() * widening > widestMenuEm;
+    const QFontMetrics drawn(font);
+    return drawn.height() > tallestMenuLine || QFontInfo(font).pixelSize() * widening > widestMenuEm
+        || drawn.size(Qt::TextShowMnemonic, menuEntry.toString()).width() > widestMenuEntry;
 }
 
 QFont toFont(const FontDescription &description)

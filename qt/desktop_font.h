@@ -19,10 +19,17 @@ namespace toolkit {
 /// behind the bar's overflow button).
 inline constexpr int tallestMenuLine = 33;
 inline constexpr int widestMenuEm = 40;
+/// The menu bar's one entry, and the most it can be wide as drawn: the 128 pixels the frames
+/// leave it, less the entry's margins of 12 in the classic look. The nominal size says too
+/// little where the font the desktop names is not installed as named: fontconfig takes another
+/// face or slants and emboldens one itself (a slanted face overhangs its advance by several
+/// pixels), so the entry is measured in the font Qt will draw.
+inline constexpr QStringView menuEntry = u"Meni";
+inline constexpr int widestMenuEntry = 128 - 12;
 
 /// The font a desktop's font description names (parseFontDescription), as Qt draws it; none
 /// where it names no family. A size that no interface font can have, or one larger than the
-/// menu can show (tallestMenuLine, widestMenuEm), leaves Qt's default size.
+/// menu can show (tallestMenuLine, widestMenuEm, widestMenuEntry), leaves Qt's default size.
 std::optional<QFont> fontFromDescription(QStringView description);
 
 /// Gives the application the interface font that the desktop publishes to X11 programs

@@ -128,6 +128,40 @@ QByteArray gnomeSettings(bool bigEndian)
 class TestDesktopFont : public QObject {
     Q_OBJECT
 
+    /// Shows the form with `font` published, at the client size the designed outer size
+    /// leaves, and checks that its menu bar shows "Meni" whole, with no overflow button.
+    static void formShowsTheMenu(const QFont &font)
+    {
+        const ApplicationFont published(font);
+        // The client area the designed outer size of 138 by 154 leaves inside the widest frame
+        // and under the tallest title bar window managers draw with that font: metacity's
+        // sides and bottom of 5, its title bar of 47 in a published font of lines 33 pixels
+        // high.
+        const QSize client(138 - 2 * 5, 154 - 47 - 5);
+        TForm_pelmaro form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The window keeps that size: all of it fits.
+        const int leastHeight = form.minimumSizeHint().height();
+        QVERIFY2(leastHeight <= client.height(),
+            qPrintable(QStringLiteral("%1 pixels high at least").arg(leastHeight)));
+        form.resize(client);
+        QTRY_COMPARE(form.size(), client);
+        QMenuBar *bar = form.MainMenu1;
+        const QRect meni = bar->actionGeometry(form.Meni1);
+        QVERIFY2(!meni.isEmpty() && bar->rect().contains(meni),
+            qPrintable(QStringLiteral("Meni at %1,%2 %3x%4 in a bar %5 wide, drawn in %6")
+                           .arg(meni.x())
+                           .arg(meni.y())
+                           .arg(meni.width())
+                           .arg(meni.height())
+                           .arg(bar->width())
+                           .arg(QFontInfo(bar->font()).family())));
+        const auto *overflow = bar->findChild<QWidget *>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(!overflow || !overflow->isVisible());
+        QVERIFY(form.findChild<QScrollArea *>()->viewport()->height() > 0);
+    }
+
 private slots:
     void initTestCase() { toolkit::applyClassicLook(); }
 
@@ -422,33 +456,31 @@ private slots:
         const std::optional<QFont> font = fontFromDescription(description);
         QVERIFY(font);
         QVERIFY2(font->resolveMask() & QFont::SizeResolved, "the size was not taken");
-        const ApplicationFont published(*font);
-        // The client area the designed outer size of 138 by 154 leaves inside the widest frame
-        // and under the tallest title bar window managers draw with that font: metacity's
-        // sides and bottom of 5, its title bar of 47 in a published font of lines 33 pixels
-        // high.
-        const QSize client(138 - 2 * 5, 154 - 47 - 5);
-        TForm_pelmaro form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        // The window keeps that size: all of it fits.
-        const int leastHeight = form.minimumSizeHint().height();
-        QVERIFY2(leastHeight <= client.height(),
-            qPrintable(QStringLiteral("%1 pixels high at least").arg(leastHeight)));
-        form.resize(client);
-        QTRY_COMPARE(form.size(), client);
-        QMenuBar *bar = form.MainMenu1;
-        const QRect meni = bar->actionGeometry(form.Meni1);
-        QVERIFY2(!meni.isEmpty() && bar->rect().contains(meni),
-            qPrintable(QStringLiteral("Meni at %1,%2 %3x%4 in a bar %5 wide")
-                           .arg(meni.x())
-                           .arg(meni.y())
-                           .arg(meni.width())
-                           .arg(meni.height())
-                           .arg(bar->width())));
-        const auto *overflow = bar->findChild<QWidget *>(QStringLiteral("qt_menubar_ext_button"));
-        QVERIFY(!overflow || !overflow->isVisible());
-        QVERIFY(form.findChild<QScrollArea *>()->viewport()->height() > 0);
+        formShowsTheMenu(*font);
+    }
+
+    /// Fonts whose nominal size the menu could show (their em, widened, within its bound), but
+    /// maybe not as Qt draws them: widened to the most and slanted, in a face installed as
+    /// named or one fontconfig slants and emboldens itself where only the upright one is (the
+    /// slant overhangs the advance). Whether the size is taken depends on the faces
+    /// installed; either way the menu shows.
+    void aWideSlantedFontStillShowsTheMenu_data()
+    {
+        QTest::addColumn<QString>("description");
+        for (const char *family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}) {
+            for (const char *style : {"Bold Italic", "Black Oblique", "Italic"})
+                QTest::addRow("%s %s", family, style)
+                    << QStringLiteral("%1 %2 Ultra-Expanded 20px").arg(family, style);
+        }
+        QTest::newRow("in points") << QStringLiteral("DejaVu Serif Bold Italic Ultra-Expanded 15");
+    }
+
+    void aWideSlantedFontStillShowsTheMenu()
+    {
+        QFETCH(QString, description);
+        const std::optional<QFont> font = fontFromDescription(description);
+        QVERIFY(font);
+        formShowsTheMenu(*font);
     }
 
     void theTilesAndTheLabelKeepTheirOwnFont_data()
