@@ -8,6 +8,8 @@ from winplay import OPENED, STARTUP, TILE, Game, Session, rect_of, x_windows_nam
 
 # The logical resolution as Windows keeps it for a user, which Wine reads from the same place.
 DESKTOP = r"HKCU\Control Panel\Desktop"
+# Windows' display scaling of 100, 125, 150 and 200 %.
+RESOLUTIONS = (96, 120, 144, 192)
 
 
 def opened_at(dpi):
@@ -39,7 +41,7 @@ def contents_place(reading, child):
 class ScalingTest(unittest.TestCase):
     def test_pictures_and_text_scale_with_the_resolution_but_not_the_window_or_tiles(self):
         places = {}
-        for dpi in (96, 120, 144):
+        for dpi in RESOLUTIONS:
             with self.subTest(dpi=dpi):
                 opened, enlarged, shown = opened_at(dpi)
                 self.assertEqual(opened.metrics["dpi"], dpi, "the resolution Wine took")
@@ -61,20 +63,31 @@ class ScalingTest(unittest.TestCase):
                 label, picture = labels[0], pictures[0]
                 places[dpi] = (contents_place(enlarged, label),
                                contents_place(enlarged, picture))
-        self.assertEqual(len(places), 3, "a resolution failed above")
+        self.assertEqual(len(places), len(RESOLUTIONS), "a resolution failed above")
         label96, picture96 = places[96]
         self.assertEqual((label96.x, label96.y), (128, 88))
         self.assertEqual((picture96.x, picture96.y), (128, 24))
-        for lower, higher in ((96, 120), (120, 144)):
+        # Each resolution moves the picture and the label outward from the designed one. From
+        # one resolution to the next they move outward or stay: the form's font may have no
+        # larger text at the next one (Wine 10's "MS Sans Serif" is as high at 192 dpi as at
+        # 144), and the layout follows the text's height, not the resolution.
+        for lower, higher in zip(RESOLUTIONS, RESOLUTIONS[1:]):
             with self.subTest(lower=lower, higher=higher):
-                (label, picture), (label2, picture2) = places[lower], places[higher]
-                self.assertGreater(label2.x, label.x, "the label's left")
-                self.assertGreater(label2.y, label.y, "the label's top")
-                self.assertGreater(label2.height, label.height, "the label's text height")
-                self.assertGreater(label2.width, label.width, "the label's text width")
-                self.assertGreater(picture2.x, picture.x, "the picture's left")
-                self.assertGreater(picture2.y, picture.y, "the picture's top")
-                self.assertEqual((picture2.width, picture2.height), (92, 60), "the picture")
+                self.assert_outward(places[lower], places[higher], strictly=lower == 96)
+        for higher in RESOLUTIONS[2:]:
+            with self.subTest(lower=96, higher=higher):
+                self.assert_outward(places[96], places[higher], strictly=True)
+
+    def assert_outward(self, lower, higher, strictly):
+        (label, picture), (label2, picture2) = lower, higher
+        further = self.assertGreater if strictly else self.assertGreaterEqual
+        further(label2.x, label.x, "the label's left")
+        further(label2.y, label.y, "the label's top")
+        further(label2.height, label.height, "the label's text height")
+        further(label2.width, label.width, "the label's text width")
+        further(picture2.x, picture.x, "the picture's left")
+        further(picture2.y, picture.y, "the picture's top")
+        self.assertEqual((picture2.width, picture2.height), (92, 60), "the picture")
 
 
 if __name__ == "__main__":
