@@ -1,0 +1,235 @@
+"""Start-up and memory of the Windows pelmaro under Wine, against the Win32 floor.
+
+One private Xvfb and Wine prefix (tests/windows/winplay.py's Session, Wine drawing Windows' own
+frames), with wineserver kept running: each counted start is a player's second start. The
+programs are started in turn, interleaved (A B A B ...), after WARMUP rounds. For each start:
+wall time from the `wine PROGRAM.exe` exec to its top-level X window being mapped and to its
+client area showing its contents as they stay (the window read back with XGetImage: the first
+read equal to the one taken once it has been still for STILL seconds); then RSS and PSS of the
+process that runs the exe (Wine's loader, /usr/lib/wine/wine64, whose command line is the
+exe's path), read from /proc one second after the paint: what the kernel holds for it, the
+program's own pages and what Wine maps for it (ntdll, the Unix side of its DLLs) alike, read
+without asking Wine how it answers a Win32 working-set question and without running another
+program in the prefix beside the one measured. Cold
+starts are COLD_ROUNDS more rounds, each the first program in a Session of its own: a fresh
+copy of the prefix and a wineserver just started, nothing else of Wine running yet (no
+explorer, no services), as a player's first start after logging in (the files in the page
+cache, though).
+Usage: windows_startup.py ROUNDS NAME=PATH.exe...   (the first is the one compared)
+"""
+
+import hashlib
+import os
+import select
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "windows"))
+from winplay import OPENED, Session  # noqa: E402
+
+from Xlib import X, display as xdisplay, error as xerror  # noqa: E402
+from Xlib.ext import damage  # noqa: E402
+
+WARMUP = 2
+COLD_ROUNDS = 3
+# How long the client area must stay unchanged to count as its contents.
+STILL = 0.5
+# Checked again after this long without an event, in case one was missed.
+RECHECK_SECONDS = 0.005
+# One start may take this long, however busy the machine.
+TIMEOUT = 30
+
+
+def find_window(conn):
+    """The mapped top-level X window of the game's outer size: with Wine drawing the frames,
+    the Win32 window rectangle. One program runs at a time, so that is its window."""
+    for window in conn.screen().root.query_tree().children:
+        try:
+            if window.get_attributes().map_state != X.IsViewable:
+                continue
+            geometry = window.get_geometry()
+        except xerror.XError:
+            continue
+        if (geometry.width, geometry.height) == (OPENED.width, OPENED.height):
+            return window
+    return None
+
+
+def wait_for_events(conn, watched=None):
+    """Sleeps until the X server reports something (or RECHECK_SECONDS pass), then drops the
+    events; damage is re-armed, as it is reported once until subtracted."""
+    if not conn.pending_events():
+        select.select([conn.fileno()], [], [], RECHECK_SECONDS)
+    while conn.pending_events():
+        event = conn.next_event()
+        if watched is not None and event.type == conn.extension_event.DamageNotify:
+            conn.damage_subtract(watched)
+
+
+def client_image(window):
+    """The window's pixels inside its frame's thickest part on every side (Wine 10's caption
+    is taller than Wine 8's): the client area as drawn, without the caption and borders."""
+    try:
+        image = window.get_image(8, 40, OPENED.width - 16, OPENED.height - 48, X.ZPixmap,
+                                 0xFFFFFFFF)
+    except xerror.XError:
+        return None
+    data = image.data
+    colours = {bytes(data[i:i + 4]) for i in range(0, len(data), 4)}
+    return hashlib.sha1(data).digest() if len(colours) >= 4 else None
+
+
+def exe_process(prefix, exe):
+    """The pid of the process that runs `exe` in `prefix`: Wine's preloader, whose command
+    line becomes the Windows path of the program."""
+    name = os.path.basename(exe).lower().encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if f"WINEPREFIX={prefix}".encode() not in f.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                argv0 = f.read().split(b"\0")[0].lower()
+        except OSError:
+            continue
+        if argv0.replace(b"\\", b"/").endswith(b"/" + name):
+            return int(pid)
+    return None
+
+
+def memory(pid):
+    values = {}
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            key, _, rest = line.partition(":")
+            if key in ("Rss", "Pss"):
+                values[key] = int(rest.split()[0]) / 1024
+    return values["Rss"], values["Pss"]
+
+
+def measure(session, conn, exe):
+    start = time.perf_counter()
+    process = session.start(exe)
+    try:
+        deadline = start + TIMEOUT
+        window = find_window(conn)
+        while window is None:
+            if process.poll() is not None or time.perf_counter() > deadline:
+                raise RuntimeError(f"{exe}: no window")
+            wait_for_events(conn)
+            window = find_window(conn)
+        mapped = time.perf_counter() - start
+        watched = window.damage_create(damage.DamageReportNonEmpty)
+        conn.sync()
+        seen = {}  # each picture of the client area, with when it first showed
+        last, changed = None, time.perf_counter()
+        while last is None or time.perf_counter() - changed < STILL:
+            if process.poll() is not None or time.perf_counter() > deadline:
+                raise RuntimeError(f"{exe}: its window never settled")
+            picture = client_image(window)
+            now = time.perf_counter()
+            if picture != last:
+                last, changed = picture, now
+            if picture is not None:
+                seen.setdefault(picture, now)
+            wait_for_events(conn, watched)
+        conn.damage_destroy(watched)
+        conn.sync()
+        painted = seen[last] - start
+        time.sleep(max(0.0, start + painted + 1 - time.perf_counter()))
+        pid = exe_process(session.prefix, exe)
+        if pid is None:
+            raise RuntimeError(f"{exe}: its process is not to be found")
+        rss, pss = memory(pid)
+        return {"mapped": mapped * 1000, "painted": painted * 1000, "rss": rss, "pss": pss}
+    finally:
+        os.killpg(process.pid, 9)
+        process.wait()
+        # Wine's process is gone once its window is: the next start finds only its own.
+        deadline = time.perf_counter() + TIMEOUT
+        while find_window(conn) is not None:
+            if time.perf_counter() > deadline:
+                raise RuntimeError(f"{exe}: its window stayed after its process ended")
+            wait_for_events(conn)
+
+
+class Screen:
+    """The session's X connection, watching the root window's children come and go."""
+
+    def __init__(self, session):
+        self.conn = xdisplay.Display(session.display)
+        self.conn.damage_query_version()
+        self.conn.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+
+    def __enter__(self):
+        return self.conn
+
+    def __exit__(self, *exc):
+        self.conn.close()
+
+
+def warm(rounds, programs):
+    results = {name: [] for name, _ in programs}
+    with Session() as session, Screen(session) as conn:
+        for number in range(WARMUP + rounds):
+            for name, exe in programs:
+                sample = measure(session, conn, exe)
+                if number >= WARMUP:
+                    results[name].append(sample)
+            print(f"round {number + 1 - WARMUP} of {rounds}" if number >= WARMUP
+                  else "warm-up", file=sys.stderr, flush=True)
+    return results
+
+
+def cold(programs):
+    results = {name: [] for name, _ in programs}
+    for number in range(COLD_ROUNDS):
+        for name, exe in programs:
+            with Session() as session, Screen(session) as conn:
+                results[name].append(measure(session, conn, exe))
+        print(f"cold round {number + 1} of {COLD_ROUNDS}", file=sys.stderr, flush=True)
+    return results
+
+
+def spread(values, unit, digits=1):
+    unit = f" {unit}" if unit else ""
+    return (f"{statistics.median(values):.{digits}f}{unit} "
+            f"({min(values):.{digits}f}–{max(values):.{digits}f})")
+
+
+def report(title, programs, results):
+    names = [name for name, _ in programs]
+    print(f"### {title}\n")
+    print("| program | exec → mapped | exec → painted | RSS after 1 s | PSS after 1 s |")
+    print("| --- | --- | --- | --- | --- |")
+    for name in names:
+        rows = results[name]
+        print(f"| {name} | {spread([r['mapped'] for r in rows], 'ms')} "
+              f"| {spread([r['painted'] for r in rows], 'ms')} "
+              f"| {spread([r['rss'] for r in rows], 'MiB')} "
+              f"| {spread([r['pss'] for r in rows], 'MiB')} |")
+    print()
+    first = names[0]
+    for other in names[1:]:
+        pairs = list(zip(results[first], results[other]))
+        paint = [a["painted"] / b["painted"] for a, b in pairs]
+        rss = [a["rss"] / b["rss"] for a, b in pairs]
+        print(f"- {first} / {other}, per round: painted {spread(paint, '×', 2)}, "
+              f"RSS {spread(rss, '×', 2)}")
+    print()
+
+
+def main():
+    if len(sys.argv) < 3 or any("=" not in arg for arg in sys.argv[2:]):
+        sys.exit(__doc__)
+    rounds = int(sys.argv[1])
+    programs = [arg.split("=", 1) for arg in sys.argv[2:]]
+    report("A second start: wineserver already running", programs, warm(rounds, programs))
+    report(f"A cold first start: a fresh prefix and wineserver ({COLD_ROUNDS} rounds)",
+           programs, cold(programs))
+
+
+if __name__ == "__main__":
+    main()
