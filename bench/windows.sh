@@ -16,7 +16,7 @@ build="$PWD/build/windows-bench"
 # the benchmark runs in a copy of it.
 WINEPREFIX="$build/wine-prefix" tests/windows/wine-run.sh cmd /c exit 0
 
-echo "## Start-up under $(wine --version) on Debian $(cut -d. -f1 /etc/debian_version)"
+echo "## Start-up under $(WINEDEBUG=-all wine --version) on Debian $(cut -d. -f1 /etc/debian_version)"
 echo
 PELMARO_WINE_PREFIX="$build/wine-prefix" /usr/bin/python3 -B bench/windows_startup.py \
     "${1:-15}" pelmaro="$build/pelmaro.exe" win32-floor="$build/bench/win32-floor.exe"

@@ -21,6 +21,7 @@ Usage: windows_startup.py ROUNDS NAME=PATH.exe...   (the first is the one compar
 import hashlib
 import os
 import select
+import signal
 import statistics
 import sys
 import time
@@ -145,7 +146,10 @@ def measure(session, conn, exe):
         rss, pss = memory(pid)
         return {"mapped": mapped * 1000, "painted": painted * 1000, "rss": rss, "pss": pss}
     finally:
-        os.killpg(process.pid, 9)
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
         process.wait()
         # Wine's process is gone once its window is: the next start finds only its own.
         deadline = time.perf_counter() + TIMEOUT
@@ -226,6 +230,8 @@ def main():
         sys.exit(__doc__)
     rounds = int(sys.argv[1])
     programs = [arg.split("=", 1) for arg in sys.argv[2:]]
+    # Stopped from outside, the sessions are still torn down on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("windows_startup.py: stopped"))
     report("A second start: wineserver already running", programs, warm(rounds, programs))
     report(f"A cold first start: a fresh prefix and wineserver ({COLD_ROUNDS} rounds)",
            programs, cold(programs))
