@@ -99,6 +99,7 @@ private:
             return;
         }
         const std::optional<QMargins> told = handle ? toldFrame(*handle) : std::nullopt;
+        told_ = told;
         const QRect request = rule_->shown(estimates().estimate(isDialog(), told));
         // The rule asks for the frame's corner to go to a place. Qt asks for a widget's place as
         // its frame's only until it has made the native window (to ask for the frame, say): the
@@ -146,7 +147,8 @@ private:
         if (!frame)
             return;
         overdue_.stop();
-        estimates().remember(isDialog(), *frame);
+        // Only the first frame known is the one the window manager's word in advance was for.
+        estimates().remember(isDialog(), *frame, std::exchange(told_, std::nullopt));
         if (const std::optional<QRect> place = rule_->frameKnown(*frame, window_.geometry()))
             window_.setGeometry(*place);
         if (rule_->released())
@@ -166,6 +168,8 @@ private:
     std::optional<PlacementRule> rule_;
     QPointer<QWindow> handle_;
     bool watching_ = false;
+    /// What the window manager said in advance it would give this window, until it is framed.
+    std::optional<QMargins> told_;
     QTimer overdue_;
     QTimer soon_;
     PlacementRule::FrameSource pending_ = PlacementRule::FrameSource::None;

@@ -30,9 +30,12 @@ QRect clientCentred(
     return {corner + QPoint(frame.left(), frame.top()), screenClient};
 }
 
-void FrameEstimates::remember(bool dialog, const QMargins &frame)
+void FrameEstimates::remember(
+    bool dialog, const QMargins &frame, const std::optional<QMargins> &told)
 {
     (dialog ? dialog_ : window_) = frame;
+    if (told && *told != frame)
+        toldWrong_ = true;
 }
 
 std::optional<QMargins> FrameEstimates::estimate(
@@ -42,7 +45,7 @@ std::optional<QMargins> FrameEstimates::estimate(
     const auto &other = dialog ? window_ : dialog_;
     if (same)
         return same;
-    return told ? told : other;
+    return told && !toldWrong_ ? told : other;
 }
 
 PlacementRule::PlacementRule(Placement placement, PixelScale scale, bool announces)

@@ -58,7 +58,12 @@ public:
     /// wait goes unseen.
     static constexpr std::chrono::milliseconds answerWait{100};
 
-    void remember(bool dialog, const QMargins &frame);
+    /// A window of this kind was framed so; `told` is what the window manager said in advance
+    /// it would give it, if anything. A window manager whose word in advance proved wrong once
+    /// (mutter 48 answers "no frame" before it maps a window, and then draws one) is not taken
+    /// at its word again.
+    void remember(
+        bool dialog, const QMargins &frame, const std::optional<QMargins> &told = std::nullopt);
     /// The window manager answered the request for a window's frame before the window was
     /// shown: it is one that answers such requests in advance.
     void toldInAdvance() { answersInAdvance_ = true; }
@@ -69,11 +74,11 @@ public:
     /// window (mutter), or never, would only delay it. A dialog framed before has its estimate.
     [[nodiscard]] bool awaitsAnswer(bool dialog) const
     {
-        return dialog && answersInAdvance_ && !dialog_;
+        return dialog && answersInAdvance_ && !toldWrong_ && !dialog_;
     }
     /// The frame of the last window of this kind; else the one the window manager said in
-    /// advance it will give (`told`), as some say none or a wrong one; else that of the last
-    /// window of the other kind; else none.
+    /// advance it will give (`told`), as some say none, unless its word proved wrong before;
+    /// else that of the last window of the other kind; else none.
     [[nodiscard]] std::optional<QMargins> estimate(
         bool dialog, const std::optional<QMargins> &told = std::nullopt) const;
 
@@ -81,6 +86,7 @@ private:
     std::optional<QMargins> window_;
     std::optional<QMargins> dialog_;
     bool answersInAdvance_ = false;
+    bool toldWrong_ = false;
 };
 
 /// The rule by which one top-level window is placed by its frame (the steps placement.h tells),

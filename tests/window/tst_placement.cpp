@@ -219,6 +219,24 @@ private slots:
         QCOMPARE(estimates.estimate(false), std::optional(openboxFrame));
     }
 
+    void aWindowManagersWrongWordIsNotTakenAgain()
+    {
+        // mutter 48 answers the request for a frame before it maps a window with none at all,
+        // and then draws a title bar: its word in advance proved wrong, the next dialog goes by
+        // the window's frame, and waits for no answer.
+        FrameEstimates estimates;
+        estimates.toldInAdvance();
+        estimates.remember(false, otherFrame, QMargins());
+        QCOMPARE(estimates.estimate(true, QMargins()), std::optional(otherFrame));
+        QVERIFY(!estimates.awaitsAnswer(true));
+        // A window manager whose word proved right (openbox) is taken at it, and waited for.
+        FrameEstimates right;
+        right.toldInAdvance();
+        right.remember(false, openboxFrame, openboxFrame);
+        QCOMPARE(right.estimate(true, otherFrame), std::optional(otherFrame));
+        QVERIFY(right.awaitsAnswer(true));
+    }
+
     void onlyADialogWaitsForTheFrameAskedFor_data()
     {
         QTest::addColumn<QString>("before");
