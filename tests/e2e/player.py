@@ -681,13 +681,16 @@ class Game:
         window manager that tells the frame only once it has framed the window frames it at
         the size first asked. Where the frame the X server reports is larger than the one
         the player sees (invisible resize borders, which mutter adds once it has mapped the
-        frame), its corner now is the place's too; a frame not sized yet (1 × 1: kwin maps
-        its frames so) shows nothing. Where the screen cannot be read, `read(window)` reads
-        where the player sees it."""
+        frame), its corner now is the place's too; a frame not sized yet shows nothing: one
+        narrower than the window it frames shows in the end (kwin maps its frames at 1 × 1,
+        mutter 48 its frames at the screen's corner at a size of its own, 123 × 160, before
+        it has placed and sized them; a compositing window manager shows a window only once
+        it has). Where the screen cannot be read, `read(window)` reads where the player sees
+        it."""
         window = window or self.window
         visible = (read or self.shown_geometry)(window)
         places = [place for place in self.showings.places(window)
-                  if place[2] > 1 and place[3] > 1]
+                  if place[2] >= visible.width and place[3] > 1]
         test.assertTrue(places, f"{window} was never seen shown")
         corners = {(visible.x, visible.y), places[-1][:2]}
         test.assertEqual([place for place in places if place[:2] not in corners], [],
