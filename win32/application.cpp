@@ -103,14 +103,9 @@ Application::~Application()
 
 void Application::setIcon(std::string_view name)
 {
-    const std::wstring resource = widen(name);
-    const HINSTANCE program = GetModuleHandleW(nullptr);
-    bigIcon_.reset(static_cast<HICON>(LoadImageW(program, resource.c_str(), IMAGE_ICON,
-        GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0)));
-    smallIcon_.reset(static_cast<HICON>(LoadImageW(program, resource.c_str(), IMAGE_ICON,
-        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
-    SetClassLongPtrW(handle(), GCLP_HICON, reinterpret_cast<LONG_PTR>(bigIcon_.get()));
-    SetClassLongPtrW(handle(), GCLP_HICONSM, reinterpret_cast<LONG_PTR>(smallIcon_.get()));
+    icons_ = loadIcons(widen(name).c_str());
+    SetClassLongPtrW(handle(), GCLP_HICON, reinterpret_cast<LONG_PTR>(icons_.big.get()));
+    SetClassLongPtrW(handle(), GCLP_HICONSM, reinterpret_cast<LONG_PTR>(icons_.little.get()));
 }
 
 int Application::run(TForm &mainWindow)

@@ -43,8 +43,7 @@ private:
     void activateMainWindow() const;
 
     bool comStarted_ = false;
-    UniqueIcon bigIcon_;
-    UniqueIcon smallIcon_;
+    Icons icons_;
     TForm *mainWindow_ = nullptr;
 };
 

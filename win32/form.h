@@ -79,8 +79,7 @@ private:
     UniqueFont font_;
     Font designedFont_;
     Size outerSize_;
-    UniqueIcon bigIcon_;
-    UniqueIcon smallIcon_;
+    Icons icons_;
     TMainMenu *menuBar_ = nullptr;
     std::vector<TMenuItem *> commands_;
     POINT scrollPosition_{};

@@ -24,6 +24,25 @@ using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectReleas
 using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectRelease>;
 using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconRelease>;
 
+/// An icon resource of the program at the two sizes the system shows a window's icon in: the
+/// big one (Alt+Tab, the taskbar) and the little one (the caption). Either is null where the
+/// resource is missing.
+struct Icons {
+    UniqueIcon big;
+    UniqueIcon little;
+};
+
+inline Icons loadIcons(const wchar_t *resource)
+{
+    HINSTANCE program = GetModuleHandleW(nullptr);
+    const auto load = [program, resource](int width, int height) {
+        return UniqueIcon(
+            static_cast<HICON>(LoadImageW(program, resource, IMAGE_ICON, width, height, 0)));
+    };
+    return {load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)),
+        load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))};
+}
+
 /// A device context of a window (or of the screen, for none), released on leaving the scope.
 class WindowDC {
 public:
