@@ -5,6 +5,7 @@ and Alt+F4, the congratulation box's place, focus and hold on the window, where 
 accessibility tree says the windows are, and what the game takes from the desktop: no theme
 plug-in, only the font the desktop publishes."""
 
+import re
 import sys
 import unittest
 
@@ -215,7 +216,13 @@ class CongratulationBox(unittest.TestCase):
             game.settled_outer_geometry(DESIGNED)
             assert_where_shown(self, game)
             accessible_box = game.play_to_the_win()
+            # As a screen reader announces it the moment it appears: by its title, the one the
+            # X server shows on its frame, never by its message.
+            first_name = accessible_box.name
             box = wait_for(game.box_window, what="the box's window")
+            title = re.search(r'= "(.*)"', desktop.x("xprop", "-id", box, "_NET_WM_NAME"))
+            self.assertEqual(first_name, title and title.group(1),
+                             f"under {desktop.wm}, the box as it appeared")
             outer = assert_centred(self, game, box)
             game.assert_first_shown_in_place(self, box)
             game.screenshot(f"box-{desktop.wm}.png", outer)
