@@ -29,6 +29,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "windows"))
 from winplay import OPENED, Session  # noqa: E402
+# The Linux benchmark's reading of a process's memory, which Wine's processes have too.
+from startup import memory  # noqa: E402
 
 from Xlib import X, display as xdisplay, error as xerror  # noqa: E402
 from Xlib.ext import damage  # noqa: E402
@@ -98,16 +100,6 @@ def exe_process(prefix, exe):
         if argv0.replace(b"\\", b"/").endswith(b"/" + name):
             return int(pid)
     return None
-
-
-def memory(pid):
-    values = {}
-    with open(f"/proc/{pid}/smaps_rollup") as f:
-        for line in f:
-            key, _, rest = line.partition(":")
-            if key in ("Rss", "Pss"):
-                values[key] = int(rest.split()[0]) / 1024
-    return values["Rss"], values["Pss"]
 
 
 def measure(session, conn, exe):
