@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Measures pelmaro against its peer (sgt-puzzles' fifteen), the floor (a raw Xlib window) and
 # the same floor drawn through Qt, on one private X desktop, and prints the tables:
-#   - start-up, memory and idleness on a bare Debian, with pelmaro also built with lazy
-#     binding to show what binding at start-up costs, and with Debian's hardening alone to show
-#     what the hardening beyond it costs;
+#   - start-up, memory and idleness on a bare Debian, with pelmaro also built with lazy binding
+#     to show what binding at start-up costs, and with Debian's hardening alone to show what the
+#     hardening beyond it costs;
 #   - start-up and memory as a GNOME session and as a Plasma session start programs, their
 #     Qt theme plug-ins installed and their interface fonts published, against the peer started
 #     the same way and the Qt floor started with no desktop named;
+#   - after each of those, where each start goes before its window is mapped and painted
+#     (bench/marks.c);
 #   - the same on a desktop that has Qt's extra image formats and SVG as well (unpacked from
 #     Debian's packages into the build folder, not installed);
 #   - clicks answered on the screen, and a long game.
@@ -40,14 +42,16 @@ programs=(pelmaro="$build/pelmaro" sgt-fifteen=/usr/games/sgt-fifteen
 release="Debian $(cut -d. -f1 /etc/debian_version)"
 echo "## Start-up on a bare $release"
 echo
-/usr/bin/python3 -B bench/startup.py "$rounds" "$idle" "${programs[@]}" \
+marks=(--marks "$build/bench/libbench-marks.so")
+/usr/bin/python3 -B bench/startup.py "${marks[@]}" "$rounds" "$idle" "${programs[@]}" \
     pelmaro-lazy="$build-lazy/pelmaro" pelmaro-debian-flags="$build-debian-flags/pelmaro"
 
 for desktop in "gnome GNOME" "kde KDE Plasma"; do
     echo
     echo "## Start-up on $release as ${desktop#* } starts programs"
     echo
-    /usr/bin/python3 -B bench/startup.py --desktop "${desktop%% *}" --bare qt-floor-bare "$rounds" 0 \
+    /usr/bin/python3 -B bench/startup.py "${marks[@]}" --desktop "${desktop%% *}" \
+        --bare qt-floor-bare "$rounds" 0 \
         pelmaro="$build/pelmaro" sgt-fifteen=/usr/games/sgt-fifteen \
         qt-floor="$build/bench/qt-floor" qt-floor-bare="$build/bench/qt-floor"
 done

@@ -8,15 +8,23 @@ libraries mapped. In some rounds also CPU time and context switches over 10 s of
 The watcher sleeps between X events (the root window's client list changing, damage to the
 program's window) instead of polling, so that it does not compete for the CPU with the start
 it is timing.
-Usage: startup.py [--plugins DIR] [--desktop gnome|kde] [--bare NAME]... ROUNDS IDLE_ROUNDS
-                  NAME=COMMAND...
+With --marks, as many rounds again follow, not counted in the first table, with each program
+started with bench/marks.c preloaded: the second table says when each step of a Qt program's
+start-up was reached (main entered, the display opened, QApplication made, the first widget
+shown, the map asked for, the event loop entered, the first drawing sent), which plug-ins were
+loaded on the way and what the start waited on before the map and before the first drawing
+(the X server's replies, fontconfig, the fonts).
+Usage: startup.py [--plugins DIR] [--desktop gnome|kde] [--bare NAME]... [--marks LIBRARY]
+                  ROUNDS IDLE_ROUNDS NAME=COMMAND...
   --plugins DIR: every program also sees the Qt plugins and libraries unpacked in DIR (DIR/lib,
   DIR/plugins), as on a desktop that has more of them installed than a bare Debian.
   --desktop: every program is started as that desktop's session starts programs (the
   desktop named in their environment, its interface font published through XSETTINGS), but
   those named by --bare, which are started with no desktop named.
+  --marks LIBRARY: bench/marks.c built, for the rounds with marks.
 """
 
+import collections
 import os
 import select
 import statistics
@@ -130,11 +138,22 @@ def cpu_and_switches(pid):
     return ticks * 1000 / os.sysconf("SC_CLK_TCK"), switches
 
 
-def measure(desktop, conn, argv, idle, extra_env):
+def measure(desktop, conn, argv, idle, extra_env, marks=None):
+    """One start of `argv`. With `marks` (the marks library), the program is started with it
+    preloaded and the result also holds the lines it wrote, timed from the same start."""
+    env = dict(desktop.env, **extra_env)
+    pass_fds = ()
+    if marks:
+        reader, writer = os.pipe()
+        env.update(LD_PRELOAD=marks, BENCH_MARKS_FD=str(writer))
+        pass_fds = (writer,)
+    # time.perf_counter is CLOCK_MONOTONIC, the clock the marks are written by.
     start = time.perf_counter()
-    process = subprocess.Popen(argv, env=dict(desktop.env, **extra_env),
+    process = subprocess.Popen(argv, env=env, pass_fds=pass_fds,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
+    if marks:
+        os.close(writer)
     window = find_window(conn, process.pid)
     while window is None:
         if process.poll() is not None:
@@ -163,7 +182,19 @@ def measure(desktop, conn, argv, idle, extra_env):
         result.update(idle_cpu=cpu1 - cpu0, idle_switches=sw1 - sw0)
     process.terminate()
     process.wait(timeout=10)
+    if marks:
+        with os.fdopen(reader) as lines:
+            result["marks"] = [read_mark(line, start) for line in lines]
     return result
+
+
+def read_mark(line, start):
+    """A line of bench/marks.c: (kind, what, ms from exec, calls, ms spent)."""
+    fields = line.rstrip("\n").split("\t")
+    at = int(fields[0]) / 1e6 - start * 1000
+    if len(fields) == 3:
+        return fields[1], fields[2], at, None, None
+    return fields[1], fields[2], at, int(fields[3]), int(fields[4]) / 1e6
 
 
 def main():
@@ -171,6 +202,7 @@ def main():
     extra_env = {}
     desktop_name = None
     bare = set()
+    marks = None
     while args[0].startswith("--"):
         option, value, args = args[0], args[1], args[2:]
         if option == "--plugins":
@@ -180,11 +212,14 @@ def main():
             desktop_name = value
         elif option == "--bare":
             bare.add(value)
+        elif option == "--marks":
+            marks = value
         else:
             sys.exit(__doc__)
     rounds, idle_rounds = int(args[0]), int(args[1])
     programs = [arg.split("=", 1) for arg in args[2:]]
     results = {name: [] for name, _ in programs}
+    marked = {name: [] for name, _ in programs}
     with Desktop(accessibility=False) as desktop:
         session, font = DESKTOPS[desktop_name] if desktop_name else ({}, None)
         environments = {name: dict(extra_env, **({} if name in bare else session))
@@ -204,10 +239,18 @@ def main():
                     results[name].append(sample)
             print(f"round {round_number + 1 - WARMUP} of {rounds}"
                   if round_number >= WARMUP else "warm-up", file=sys.stderr, flush=True)
+        for round_number in range(rounds if marks else 0):
+            for name, command in programs:
+                marked[name].append(measure(desktop, conn, command.split(), False,
+                                            environments[name], marks))
+            print(f"round {round_number + 1} of {rounds} with marks", file=sys.stderr, flush=True)
         if settings:
             print(f"Published interface font: {font()}", file=sys.stderr)
             settings.close()
     report(programs, results)
+    if marks:
+        print()
+        report_marks(programs, marked)
 
 
 def spread(values, unit, digits=1):
@@ -239,6 +282,63 @@ def report(programs, results):
         rss = [a["rss"] / b["rss"] for a, b in zip(results[first], results[other])]
         print(f"- {first} / {other}, per round: painted {spread(paint, '×', 2)}, "
               f"RSS {spread(rss, '×', 2)}")
+
+
+def report_marks(programs, marked):
+    """When each program reached each mark, median over the rounds with marks, in the order the
+    first program reached them; then what the starts spent waiting."""
+    names = [name for name, _ in programs]
+    steps = collections.defaultdict(dict)  # (kind, what) -> name -> [ms from exec]
+    spent = collections.defaultdict(dict)  # (what, until) -> name -> [(calls, ms)]
+    order = {}
+    for name in names:
+        for sample in marked[name]:
+            until = "the map"
+            for kind, what, at, calls, ms in sample["marks"]:
+                if kind == "spent":
+                    spent[(what, until)].setdefault(name, []).append((calls, ms))
+                    continue
+                if what == "map asked for":
+                    until = "the first drawing"
+                key = (kind, what)
+                if kind == "loaded":
+                    key = (kind, f"{what} loaded")
+                steps[key].setdefault(name, []).append((at, ms))
+                order.setdefault(key, at)
+            for step, value in (("mapped", sample["mapped"]), ("painted", sample["painted"])):
+                key = ("seen", f"window {step} (seen by the X server)")
+                steps[key].setdefault(name, []).append((value, None))
+                order.setdefault(key, value)
+    rounds = len(marked[names[0]])
+    print(f"Where the start goes: ms from exec, median of {rounds} rounds started with the marks "
+          "library preloaded (not counted above); a loaded library with the time loading it took")
+    print()
+    print("| step | " + " | ".join(names) + " |")
+    print("| --- |" + " --- |" * len(names))
+    for key in sorted(steps, key=lambda key: order[key]):
+        cells = []
+        for name in names:
+            values = steps[key].get(name)
+            if not values:
+                cells.append("-")
+                continue
+            cell = f"{statistics.median(at for at, _ in values):.1f}"
+            if key[0] == "loaded":
+                cell += f" ({statistics.median(ms for _, ms in values):.2f})"
+            if len(values) < rounds:
+                cell += f" in {len(values)} of {rounds}"
+            cells.append(cell)
+        print(f"| {key[1]} | " + " | ".join(cells) + " |")
+    print()
+    print("| waited on, until | " + " | ".join(names) + " |")
+    print("| --- |" + " --- |" * len(names))
+    for (what, until), values in spent.items():
+        cells = []
+        for name in names:
+            counts = values.get(name, [])
+            cells.append(f"{statistics.median(c for c, _ in counts):.0f} calls, "
+                         f"{statistics.median(ms for _, ms in counts):.2f} ms" if counts else "-")
+        print(f"| {what}, until {until} | " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":
