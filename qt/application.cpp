@@ -2,6 +2,7 @@
 
 #include "classic_style.h"
 #include "desktop_font.h"
+#include "fonts_ahead.h"
 #include "image.h"
 #include "quit_signals.h"
 #include "startup_diagnosis.h"
@@ -105,7 +106,10 @@ Application::Application(int argc, char **argv)
     // generic theme serves, unless the player names a theme in QT_QPA_PLATFORMTHEME.
     QGuiApplication::setDesktopSettingsAware(false);
     qtDefaultMessages = diagnoseStartup(programName(), platform);
-    app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    {
+        const FontsAhead fonts;
+        app_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    }
     qInstallMessageHandler(runningMessages);
 
     QApplication::setApplicationName(applicationTitle(QApplication::applicationFilePath()));

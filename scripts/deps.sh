@@ -24,7 +24,8 @@
 # Names are chosen by what the release offers, so the same command works on Debian 12 and 13.
 set -euo pipefail
 
-build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev fonts-dejavu-core)
+build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev libfontconfig-dev
+       fonts-dejavu-core)
 package=(dpkg-dev git xz-utils mmdebstrap lintian)
 check=(devscripts autopkgtest piuparts reprotest faketime disorderfs sudo)
 # gnome-shell for GNOME's own settings of its window manager; kwin with Breeze for KDE Plasma;
