@@ -128,10 +128,13 @@ xcb_window_t X11Desktop::supportingWindow() const
 
 bool X11Desktop::supports(xcb_atom_t feature) const
 {
-    if (supportingWindow() == XCB_WINDOW_NONE)
-        return false;
-    const auto reply = property(root_, atom(Atom::Supported), XCB_ATOM_ATOM, 1024);
-    if (!reply || reply->format != 32)
+    // Asked for before the window manager's check window, so that both come in one round
+    // trip; the list counts only if that window manager runs.
+    const xcb_get_property_cookie_t listed
+        = xcb_get_property(connection_, 0, root_, atom(Atom::Supported), XCB_ATOM_ATOM, 0, 1024);
+    const bool running = supportingWindow() != XCB_WINDOW_NONE;
+    const PropertyReply reply = answer(xcb_get_property_reply, listed);
+    if (!running || !reply || reply->format != 32)
         return false;
     const std::span supported(static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get())),
         static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / sizeof(xcb_atom_t));
@@ -145,8 +148,8 @@ bool X11Desktop::announcesFrames() const
 
 void X11Desktop::requestFrame(QWidget &window)
 {
-    if (!supports(atom(Atom::RequestFrameExtents)))
-        return;
+    // Sent without asking first whether the window manager answers such requests: one that
+    // does not ignores it, and asking would keep the window waiting on the X server.
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
