@@ -131,7 +131,8 @@ void Application::setIcon(const QIcon &icon)
 
 void Application::setIcon(std::string_view name)
 {
-    setIcon(readIcon(QStringLiteral(":/") + QLatin1String(name), "xpm"));
+    // Only a window without an icon of its own shows it: read when one does.
+    setIcon(readIconWhenNeeded(QStringLiteral(":/") + QLatin1String(name), "xpm"));
 }
 
 int Application::run(QWidget &mainWindow)

@@ -42,6 +42,9 @@ private:
 /// An icon read from `path` (a resource or a file) in the image format `format`, such as
 /// "xpm", or a null icon if it cannot be read.
 QIcon readIcon(const QString &path, const char *format);
+/// readIcon's icon, read only when it is first drawn or asked about: for an icon that no
+/// window may show for a long time, or ever.
+QIcon readIconWhenNeeded(const QString &path, const char *format);
 
 /// The width and height a baseline or progressive JPEG declares in its frame header, or an
 /// invalid size if `data` is no JPEG or its header is cut short.

@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,6 +114,28 @@ private slots:
         QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
         QVERIFY(toolkit::readIcon(QStringLiteral(":/WINDOWICON"), "png").isNull());
         QVERIFY(toolkit::readIcon(QStringLiteral("/nonexistent.xpm"), "xpm").isNull());
+    }
+
+    void anIconReadWhenNeededIsReadAtItsFirstUse()
+    {
+        // The file is written only after the icon is made: an icon read at once would be null.
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("icon.xpm"));
+        const QIcon icon = toolkit::readIconWhenNeeded(path, "xpm");
+        const QIcon copy = icon; // NOLINT(performance-unnecessary-copy-initialization): a copy
+        QFile source(QStringLiteral(":/WINDOWICON"));
+        QVERIFY(source.copy(path));
+
+        const QImage expected = toolkit::readIcon(path, "xpm").pixmap(32, 32).toImage();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        QCOMPARE(icon.pixmap(32, 32).toImage(), expected);
+        QCOMPARE(copy.pixmap(32, 32).toImage(), expected);
+
+        const QIcon missing
+            = toolkit::readIconWhenNeeded(dir.filePath(QStringLiteral("no")), "xpm");
+        QVERIFY(missing.isNull());
+        QVERIFY(missing.pixmap(32, 32).isNull());
     }
 };
 
