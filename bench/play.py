@@ -34,11 +34,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from desktop import Desktop  # noqa: E402
-from startup import find_window, memory  # noqa: E402
+from desktop import Desktop
+from startup import find_window, memory
 
-from Xlib import X, XK, display as xdisplay  # noqa: E402
-from Xlib.ext import damage, xtest  # noqa: E402
+from Xlib import X, XK, display as xdisplay
+from Xlib.ext import damage, xtest
 
 NEW_GAME_EVERY = 500
 # How long a program may take to answer before a click counts as not repainted.
@@ -303,7 +303,9 @@ def spread(values):
     ms = sorted(v * 1000 for v in values)
     if not ms:
         return "- | - | - | -"
-    pick = lambda q: ms[min(len(ms) - 1, int(q * len(ms)))]  # noqa: E731
+
+    def pick(q):
+        return ms[min(len(ms) - 1, int(q * len(ms)))]
     return (f"{statistics.median(ms):.2f} ms | {pick(0.90):.2f} ms | {pick(0.99):.2f} ms "
             f"| {ms[-1]:.2f} ms")
 

@@ -33,10 +33,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from desktop import SESSION_ENVIRONMENT, Desktop, PublishedSettings  # noqa: E402
+from desktop import SESSION_ENVIRONMENT, Desktop, PublishedSettings
 
-from Xlib import X, display as xdisplay, error as xerror  # noqa: E402
-from Xlib.ext import damage  # noqa: E402
+from Xlib import X, display as xdisplay, error as xerror
+from Xlib.ext import damage
 
 WARMUP = 2
 # Checked again after this long without an event, in case one was missed.

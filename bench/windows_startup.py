@@ -28,12 +28,12 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "windows"))
-from winplay import OPENED, Session  # noqa: E402
+from winplay import OPENED, Session
 # The Linux benchmark's reading of a process's memory, which Wine's processes have too.
-from startup import memory  # noqa: E402
+from startup import memory
 
-from Xlib import X, display as xdisplay, error as xerror  # noqa: E402
-from Xlib.ext import damage  # noqa: E402
+from Xlib import X, display as xdisplay, error as xerror
+from Xlib.ext import damage
 
 WARMUP = 2
 COLD_ROUNDS = 3

@@ -19,7 +19,7 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-import peimage  # noqa: E402
+import peimage
 
 SOURCE = os.environ.get("PELMARO_SOURCE_DIR", os.path.join(HERE, "..", ".."))
 BUILD = os.environ.get("PELMARO_BUILD_DIR", "")

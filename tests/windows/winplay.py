@@ -20,8 +20,8 @@ import unittest
 from fractions import Fraction
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import desktop  # noqa: E402 (found through the path above)
-import player  # noqa: E402
+import desktop
+import player
 
 # What the Linux end-to-end tests already know of the game and of waiting, shared.
 STARTUP, SOLVED, Rect, predict, solve = (player.STARTUP, player.SOLVED, player.Rect,
