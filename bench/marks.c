@@ -5,10 +5,12 @@
  *   at      a step every Qt widget program takes on its way to its first picture: main
  *           entered, the X display opened, QApplication made, the first widget shown, the
  *           first window's map asked for, the event loop entered, the first drawing sent;
- *   loaded  a library loaded at run time (Qt's plug-ins), with the time loading it took;
- *   spent   at the map and again at the first drawing: the calls so far, and the time in
- *           them, of what a start waits on: the X server's replies, fontconfig's set-up, the
- *           font list, font matching, font files opened.
+ *   loaded  a library loaded at run time (Qt's plug-ins) before the window is both mapped
+ *           and drawn, with the time loading it took;
+ *   spent   at the map and at the first drawing, in whichever order they come: the calls so
+ *           far, and the time in them, of what a start waits on (the X server's replies,
+ *           fontconfig's set-up, the font list, font matching, font files opened, on any
+ *           thread); <what> is "<what waited on> until <the map or the first drawing>".
  * Nothing in it knows one program from another: the same marks are read from pelmaro and from
  * the Qt floor, so that what separates them shows where it goes. A mark costs a clock reading
  * and, for the few written, one write(2). */
@@ -56,7 +58,7 @@ static void mark(const char *what)
     write_line(now_ns(), "at", what, -1, 0);
 }
 
-/* What a start waits on, summed until the first drawing. */
+/* What a start waits on. */
 struct spent {
     const char *what;
     atomic_int calls;
@@ -69,19 +71,28 @@ static struct spent fc_match = {.what = "fonts matched"};
 static struct spent ft_faces = {.what = "font files opened"};
 static struct spent *const all_spent[] = {&x_replies, &fc_init, &fc_list, &fc_match, &ft_faces};
 
+/* Counted until the window is both mapped and drawn, in whichever order those come. */
+static int counting(void)
+{
+    return !atomic_load(&drawn) || !atomic_load(&mapped);
+}
+
 static void add_spent(struct spent *spent, long long start)
 {
-    if (atomic_load(&drawn))
+    if (!counting())
         return;
     atomic_fetch_add(&spent->calls, 1);
     atomic_fetch_add(&spent->ns, now_ns() - start);
 }
 
-static void write_spent(long long at)
+static void write_spent(long long at, const char *until)
 {
-    for (size_t i = 0; i < sizeof all_spent / sizeof all_spent[0]; ++i)
-        write_line(at, "spent", all_spent[i]->what, atomic_load(&all_spent[i]->calls),
-            atomic_load(&all_spent[i]->ns));
+    for (size_t i = 0; i < sizeof all_spent / sizeof all_spent[0]; ++i) {
+        char what[200];
+        snprintf(what, sizeof what, "%s until %s", all_spent[i]->what, until);
+        write_line(
+            at, "spent", what, atomic_load(&all_spent[i]->calls), atomic_load(&all_spent[i]->ns));
+    }
 }
 
 typedef void *(*dlopen_function)(const char *, int);
@@ -154,7 +165,7 @@ void *dlopen(const char *file, int flags)
         real_dlopen = (dlopen_function)next("dlopen");
     const long long start = now_ns();
     void *handle = real_dlopen(file, flags);
-    if (file && !atomic_load(&drawn)) {
+    if (file && counting()) {
         const char *name = strrchr(file, '/');
         write_line(now_ns(), "loaded", name ? name + 1 : file, 1, now_ns() - start);
     }
@@ -197,7 +208,7 @@ xcb_void_cookie_t xcb_map_window(xcb_connection_t *c, uint32_t window)
     REAL(map_function, "xcb_map_window", "libxcb.so.1");
     if (!atomic_exchange(&mapped, 1)) {
         const long long at = now_ns();
-        write_spent(at);
+        write_spent(at, "the map");
         write_line(at, "at", "map asked for", -1, 0);
     }
     return real(c, window);
@@ -210,7 +221,7 @@ static void first_drawing(void)
     if (atomic_load(&drawn))
         return;
     const long long at = now_ns();
-    write_spent(at);
+    write_spent(at, "the first drawing");
     atomic_store(&drawn, 1);
     write_line(at, "at", "first drawing sent", -1, 0);
 }

@@ -289,17 +289,14 @@ def report_marks(programs, marked):
     first program reached them; then what the starts spent waiting."""
     names = [name for name, _ in programs]
     steps = collections.defaultdict(dict)  # (kind, what) -> name -> [ms from exec]
-    spent = collections.defaultdict(dict)  # (what, until) -> name -> [(calls, ms)]
+    spent = collections.defaultdict(dict)  # what -> name -> [(calls, ms)]
     order = {}
     for name in names:
         for sample in marked[name]:
-            until = "the map"
             for kind, what, at, calls, ms in sample["marks"]:
                 if kind == "spent":
-                    spent[(what, until)].setdefault(name, []).append((calls, ms))
+                    spent[what].setdefault(name, []).append((calls, ms))
                     continue
-                if what == "map asked for":
-                    until = "the first drawing"
                 key = (kind, what)
                 if kind == "loaded":
                     key = (kind, f"{what} loaded")
@@ -330,15 +327,15 @@ def report_marks(programs, marked):
             cells.append(cell)
         print(f"| {key[1]} | " + " | ".join(cells) + " |")
     print()
-    print("| waited on, until | " + " | ".join(names) + " |")
+    print("| waited on | " + " | ".join(names) + " |")
     print("| --- |" + " --- |" * len(names))
-    for (what, until), values in spent.items():
+    for what, values in sorted(spent.items(), key=lambda item: item[0].endswith("drawing")):
         cells = []
         for name in names:
             counts = values.get(name, [])
             cells.append(f"{statistics.median(c for c, _ in counts):.0f} calls, "
                          f"{statistics.median(ms for _, ms in counts):.2f} ms" if counts else "-")
-        print(f"| {what}, until {until} | " + " | ".join(cells) + " |")
+        print(f"| {what} | " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":
