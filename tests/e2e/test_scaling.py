@@ -4,10 +4,9 @@ pixels: the line under the menu bar runs across the window, the tiles touch with
 overlap, and every tile's bevel is whole."""
 
 import subprocess
-import time
 import unittest
 
-from desktop import Desktop, wait_for
+from desktop import Desktop, settled, wait_for
 from player import BOTH_BARS, DESIGNED, Game, Picture, assert_centred, nearest, scaled
 
 desktop = Desktop()
@@ -65,10 +64,21 @@ class Scales(unittest.TestCase):
                     # Large enough for everything at every scale: no scroll bars.
                     game.xdotool("windowsize", "--sync", int(game.window, 16), 600, 400)
                     wait_for(lambda: not game.scroll_bars(), what="the bars to go")
-                    time.sleep(0.5)
                     client = game.client_geometry()
-                    path = game.screenshot(f"scale-{scale}.png", client)
-                    self.check_lines(Picture(path), scale)
+                    # The window is drawn anew a moment after the bars go: the screen is read
+                    # until it shows the lines whole, and the last reading is the one judged.
+                    picture = settled(
+                        lambda: Picture(game.screenshot(f"scale-{scale}.png", client)),
+                        lambda picture: self.lines_whole(picture, scale),
+                        what="the window drawn without its bars")
+                    self.check_lines(picture, scale)
+
+    def lines_whole(self, picture, scale):
+        try:
+            self.check_lines(picture, scale)
+        except AssertionError:
+            return False
+        return True
 
     def check_lines(self, picture, scale):
         line = max(1, nearest(scale))
