@@ -9,8 +9,8 @@ namespace toolkit {
 FontsAhead::FontsAhead()
 {
     try {
-        // fontconfig sets its current configuration up once, whichever thread asks first; a
-        // configuration it cannot read is found again, and reported, where Qt asks for it.
+        // What this reads becomes fontconfig's current configuration. One it cannot read is
+        // left unset, for Qt to try again and report.
         reader_ = std::thread([] { FcInit(); });
     } catch (const std::system_error &) {
         // No thread to spare: Qt reads the configuration itself when it first needs it.

@@ -5,11 +5,11 @@
 namespace toolkit {
 
 /// Reads the system's font configuration (fontconfig's files and caches) on a thread of its
-/// own while it lives. The first text a window measures needs it, and reading it takes longer
-/// than anything else before the first window can be shown; begun before the display is
-/// opened, it is done while Qt connects to the display and loads its plug-ins, which wait on
-/// the display server rather than the processor. Qt finds it read and uses it as it is: the
-/// configuration is fontconfig's own current one, the one Qt would read itself.
+/// own while it lives. The first text a window measures needs it, and reading it is most of
+/// what that first text costs; begun before the display is opened, it is read while Qt
+/// connects to the display and loads its plug-ins, much of which is waiting on the display
+/// server. Qt then finds fontconfig's current configuration read, the one it would read
+/// itself, and uses it.
 class FontsAhead {
 public:
     FontsAhead();
