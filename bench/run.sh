@@ -74,7 +74,7 @@ if [ -d "$plugins/plugins" ]; then
     echo
     echo "## Start-up on a desktop that also has Qt's extra image formats and SVG"
     echo
-    /usr/bin/python3 -B bench/startup.py --plugins "$plugins" "$rounds" 0 "${programs[@]}"
+    /usr/bin/python3 -B bench/startup.py "${marks[@]}" --plugins "$plugins" "$rounds" 0 "${programs[@]}"
 fi
 
 echo
