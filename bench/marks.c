@@ -16,6 +16,7 @@
  * and, for the few written, one write(2). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdatomic.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -135,6 +136,9 @@ __attribute__((constructor)) static void marks_start(void)
 {
     const char *fd = getenv("BENCH_MARKS_FD");
     marks_fd = fd ? atoi(fd) : -1;
+    /* A reader that falls behind costs marks, never the program a wait. */
+    if (marks_fd >= 0 && fcntl(marks_fd, F_SETFL, fcntl(marks_fd, F_GETFL) | O_NONBLOCK) < 0)
+        marks_fd = -1;
     /* Not passed on: a program this one starts is not the one measured. */
     unsetenv("BENCH_MARKS_FD");
     unsetenv("LD_PRELOAD");

@@ -25,6 +25,7 @@ Usage: startup.py [--plugins DIR] [--desktop gnome|kde] [--bare NAME]... [--mark
 """
 
 import collections
+import fcntl
 import os
 import select
 import statistics
@@ -145,6 +146,8 @@ def measure(desktop, conn, argv, idle, extra_env, marks=None):
     pass_fds = ()
     if marks:
         reader, writer = os.pipe()
+        # Read once the program has painted: room for every mark a start writes until then.
+        fcntl.fcntl(writer, fcntl.F_SETPIPE_SZ, 1 << 20)
         env.update(LD_PRELOAD=marks, BENCH_MARKS_FD=str(writer))
         pass_fds = (writer,)
     # time.perf_counter is CLOCK_MONOTONIC, the clock the marks are written by.
