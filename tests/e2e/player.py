@@ -723,6 +723,17 @@ class Game:
                        f"{rect.width}x{rect.height}+{rect.x}+{rect.y}", "+repage", path)
         return path
 
+    def enlarged_places(self):
+        """Where "Meni" is, then the window enlarged until it shows everything: where the tiles
+        lie together and where the label is, each on the screen."""
+        meni = self.extents(self.menu_item("Meni"))
+        self.resize(400, 300)
+        wait_for(lambda: not self.scroll_bars(), what="both bars to vanish")
+        grid = self.tile_place(1)
+        grid.width, grid.height = 4 * grid.width, 4 * grid.height
+        [label] = self._all(self.frame(), self.pyatspi.ROLE_LABEL)
+        return meni, grid, self.extents(label)
+
     def settled_picture(self, name, rect):
         """A screenshot of `rect`, a part of the window's client area, taken once the screen
         shows there exactly what the program has drawn in its window (read from the X server

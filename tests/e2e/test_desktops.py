@@ -138,13 +138,7 @@ class DesktopSettings(unittest.TestCase):
     def look(self, game, name):
         """The "Meni" item's extents, the tiles' pixels and the label's size, the window
         enlarged to show them all."""
-        meni = game.extents(game.menu_item("Meni"))
-        game.resize(400, 300)
-        wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
-        grid = game.tile_place(1)
-        grid.width, grid.height = 4 * grid.width, 4 * grid.height
-        [label] = game._all(game.frame(), game.pyatspi.ROLE_LABEL)
-        label = game.extents(label)
+        meni, grid, label = game.enlarged_places()
         return meni, game.settled_picture(name, grid), (label.width, label.height)
 
     def test_the_published_font_in_the_menu_and_the_box_only(self):

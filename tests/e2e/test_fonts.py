@@ -119,13 +119,7 @@ class OwnFonts(unittest.TestCase):
     def look(self, game, name):
         """The pixels of the tiles and of the label, the window enlarged to show them all, and
         "Meni"'s extents."""
-        meni = game.extents(game.menu_item("Meni"))
-        game.resize(400, 300)
-        wait_for(lambda: not game.scroll_bars(), what="both bars to vanish")
-        grid = game.tile_place(1)
-        grid.width, grid.height = 4 * grid.width, 4 * grid.height
-        [label] = game._all(game.frame(), game.pyatspi.ROLE_LABEL)
-        label = game.extents(label)
+        meni, grid, label = game.enlarged_places()
         return (game.settled_picture(f"tiles-{name}.png", grid),
                 game.settled_picture(f"label-{name}.png", label), label, meni)
 
