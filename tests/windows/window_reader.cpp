@@ -88,6 +88,17 @@ void writeBar(json::Writer &out, const char *key, HWND window, int bar, LONG obj
     out.endObject();
 }
 
+// Where `window` is and its client area, both on the screen, and its two scroll bars.
+void writePlace(json::Writer &out, HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    writeRect(out, "rect", rect);
+    writeRect(out, "client", clientOnScreen(window));
+    writeBar(out, "hscroll", window, SB_HORZ, OBJID_HSCROLL);
+    writeBar(out, "vscroll", window, SB_VERT, OBJID_VSCROLL);
+}
+
 std::wstring bstrText(BSTR text)
 {
     std::wstring result = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
@@ -220,12 +231,7 @@ void writeChild(json::Writer &out, HWND child)
     out.key("id").number(GetDlgCtrlID(child));
     out.key("visible").boolean(IsWindowVisible(child) != FALSE);
     out.key("style").number(static_cast<long long>(GetWindowLongW(child, GWL_STYLE)));
-    RECT rect{};
-    GetWindowRect(child, &rect);
-    writeRect(out, "rect", rect);
-    writeRect(out, "client", clientOnScreen(child));
-    writeBar(out, "hscroll", child, SB_HORZ, OBJID_HSCROLL);
-    writeBar(out, "vscroll", child, SB_VERT, OBJID_VSCROLL);
+    writePlace(out, child);
     if (classOf(child) == L"Static") {
         DWORD_PTR icon = 0;
         SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 2000, &icon);
@@ -269,12 +275,7 @@ void writeWindow(json::Writer &out, HWND window)
     out.key("style").number(static_cast<long long>(GetWindowLongW(window, GWL_STYLE)));
     out.key("exstyle").number(static_cast<long long>(GetWindowLongW(window, GWL_EXSTYLE)));
     out.key("menu").boolean(GetMenu(window) != nullptr);
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    writeRect(out, "rect", rect);
-    writeRect(out, "client", clientOnScreen(window));
-    writeBar(out, "hscroll", window, SB_HORZ, OBJID_HSCROLL);
-    writeBar(out, "vscroll", window, SB_VERT, OBJID_VSCROLL);
+    writePlace(out, window);
     writeFocus(out, window);
     writeAccessible(out, window, OBJID_CLIENT, "msaa", 0);
     writeAccessible(out, window, OBJID_CLIENT, "msaaTree", 4);
