@@ -146,10 +146,10 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm::setOuterSize(QSize size)
+void TForm::setOuterSize(Size size)
 {
-    outerSize_ = size;
-    resize(size);
+    outerSize_ = QSize(size.width, size.height);
+    resize(outerSize_);
 }
 
 void TForm::setFormFont(const QFont &font)
