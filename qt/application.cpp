@@ -9,7 +9,8 @@
 #include "startup_diagnosis.h"
 #include "toolkit/title.h"
 
-#include <QWidget>
+#include <QApplication>
+#include <QIcon>
 
 #include <atomic>
 #include <chrono>
