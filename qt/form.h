@@ -44,7 +44,7 @@ public:
     /// The scroll area around contents(): its viewport is the client area.
     [[nodiscard]] QScrollArea *scrollArea() const { return scrollArea_; }
 
-    /// Largest right and bottom edges of the visible controls.
+    /// toolkit::scrollRange of the visible controls.
     [[nodiscard]] QSize scrollRange() const;
 
     /// Qt sizes only the part inside the frame, and the frame is known only once the window manager
