@@ -39,6 +39,8 @@ WINDOW_MANAGERS = {
     # A tiling one, which lays out every window in a tile and floats dialogs; it announces no
     # frames either. Its configuration (below) is written into the session's folder.
     "i3": ["i3", "-c", "{dir}/i3.conf"],
+    # One that takes a window into its frame by steps, moving it inside the frame on the way.
+    "fluxbox": ["fluxbox"],
 }
 # Window managers' configurations, where a stock one would ask the player first.
 WINDOW_MANAGER_CONFIGURATION = {
