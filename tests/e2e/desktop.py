@@ -104,6 +104,64 @@ def settled(read, accept, timeout=10.0, what="a reading"):
     return last[0]
 
 
+# How long an X server started is given to say it is ready, in seconds.
+XVFB_READY = 10
+
+
+def start_xvfb(size, spawn, options=()):
+    """Starts Xvfb on a free display number, with one screen of `size` (width, height) at 24 bits
+    and `options` besides, through `spawn` (called as subprocess.Popen is, it keeps the process
+    to end it). Returns the process and the display's name (":N") once the X server has said
+    it is ready; a server that has not within XVFB_READY seconds (stretched by
+    PELMARO_SLOWNESS) is ended and the next free number tried."""
+    width, height = size
+    for display in range(40, 140):
+        lock, socket = _x_files(display)
+        if os.path.exists(lock) or os.path.exists(socket):
+            continue
+        # Another system on this machine (a chroot beside this one) keeps its lock files where
+        # this one cannot see them but shares the abstract sockets: Xvfb then takes the lock
+        # here and gives up on the socket. Only an X server that says it is ready (-displayfd)
+        # is this one's.
+        ready, ready_out = os.pipe()
+        try:
+            xvfb = spawn(["Xvfb", f":{display}", "-displayfd", str(ready_out), "-screen", "0",
+                          f"{width}x{height}x24", "-nolisten", "tcp", "-noreset", *options],
+                         pass_fds=(ready_out,), stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+        finally:
+            os.close(ready_out)
+        try:
+            said = _read_line(ready, timeout=XVFB_READY * SLOWNESS)
+        finally:
+            os.close(ready)
+        if said == str(display) and xvfb.poll() is None:
+            return xvfb, f":{display}"
+        xvfb.kill()
+        xvfb.wait()
+    raise RuntimeError("no free display number for Xvfb")
+
+
+def _read_line(fd, timeout):
+    """The first line written to pipe `fd`, or "" when it closes or `timeout` passes."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while b"\n" not in data:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            break
+        chunk = os.read(fd, 64)
+        if not chunk:
+            break
+        data += chunk
+    return data.split(b"\n")[0].decode(errors="replace").strip()
+
+
+def _x_files(display):
+    """The lock and the socket of the X server of display number `display`."""
+    return f"/tmp/.X{display}-lock", os.path.join(X11_SOCKETS, f"X{display}")
+
+
 class DesktopFault(TimeoutError):
     """What a test saw the desktop, not the program, fail to do, such as a compositor that
     never shows what the program drew."""
@@ -200,52 +258,12 @@ class Desktop(Closing):
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
 
     def _start_x(self):
-        for display in range(40, 140):
-            lock, socket = self._x_files(display)
-            if os.path.exists(lock) or os.path.exists(socket):
-                continue
-            w, h = self.size
-            # Another system on this machine (a chroot beside this one) keeps its lock files
-            # where this one cannot see them but shares the abstract sockets: Xvfb then takes
-            # the lock here and gives up on the socket. Only an X server that says it is
-            # ready (-displayfd) is this desktop's.
-            ready, ready_out = os.pipe()
-            xvfb = self._spawn(["Xvfb", f":{display}", "-displayfd", str(ready_out),
-                                "-screen", "0", f"{w}x{h}x24", "-nolisten", "tcp", "-noreset"],
-                               pass_fds=(ready_out,), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-            os.close(ready_out)
-            try:
-                said = self._read_line(ready, timeout=10 * SLOWNESS)
-            finally:
-                os.close(ready)
-            if said == str(display) and xvfb.poll() is None:
-                self.env["DISPLAY"] = f":{display}"
-                self.xvfb = xvfb
-                return
-            xvfb.kill()
-            xvfb.wait()
-        raise RuntimeError("no free display number for Xvfb")
-
-    @staticmethod
-    def _read_line(fd, timeout):
-        """The first line written to pipe `fd`, or "" when it closes or `timeout` passes."""
-        deadline = time.monotonic() + timeout
-        data = b""
-        while b"\n" not in data:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([fd], [], [], left)[0]:
-                break
-            chunk = os.read(fd, 64)
-            if not chunk:
-                break
-            data += chunk
-        return data.split(b"\n")[0].decode(errors="replace").strip()
+        self.xvfb, display = start_xvfb(self.size, self._spawn)
+        self.env["DISPLAY"] = display
 
     @staticmethod
     def _x_files(display):
-        """The lock and the socket of the X server of display number `display`."""
-        return f"/tmp/.X{display}-lock", os.path.join(X11_SOCKETS, f"X{display}")
+        return _x_files(display)
 
     @staticmethod
     def _owns_lock(lock, process):
