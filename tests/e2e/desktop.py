@@ -404,6 +404,38 @@ class Desktop(Closing):
         finally:
             connection.close()
 
+    @functools.cached_property
+    def ignores_frame_requests(self):
+        """Whether the window manager lists the request for a window's frame
+        (_NET_REQUEST_FRAME_EXTENTS) as supported, yet does not answer it before it maps the
+        window, as fluxbox does. Asked of a window of its own, never mapped, which is given 5
+        seconds (stretched by PELMARO_SLOWNESS) for the answer."""
+        from Xlib import X, display, protocol  # only tests that play need it
+
+        if "_NET_REQUEST_FRAME_EXTENTS" not in self.x("xprop", "-root", "_NET_SUPPORTED"):
+            return False
+        connection = self._connect_xlib(display)
+        try:
+            root = connection.screen().root
+            window = root.create_window(0, 0, 100, 100, 0, X.CopyFromParent)
+            request = protocol.event.ClientMessage(
+                window=window, client_type=connection.intern_atom("_NET_REQUEST_FRAME_EXTENTS"),
+                data=(32, [0, 0, 0, 0, 0]))
+            root.send_event(request,
+                            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+            extents = connection.intern_atom("_NET_FRAME_EXTENTS")
+            try:
+                wait_for(lambda: window.get_full_property(extents, X.AnyPropertyType),
+                         timeout=5, what="the answer to a request for a frame")
+                return False
+            except TimeoutError:
+                return True
+            finally:
+                window.destroy()
+                connection.sync()
+        finally:
+            connection.close()
+
     def _connect_xlib(self, display):
         """A connection of python-xlib's to this desktop's X server, which takes the key to the
         display from the process's environment, as XWayland's has one."""

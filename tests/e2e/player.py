@@ -27,7 +27,8 @@ SOLVED = [str(n) for n in range(1, 16)] + [""]
 # Where each window manager's theme, as Debian ships it, puts the close box: its centre from
 # the top right corner of the visible frame (measured on screenshots of each frame).
 CLOSE_BOX = {"openbox": (-11, 10), "icewm": (-17, 15), "xfwm4": (-16, 16), "metacity": (-23, 23),
-             "mutter": (-19, 18), "kwin": (-20, 20), "blackbox": (-12, 11), "fvwm": (-14, 14)}
+             "mutter": (-19, 18), "kwin": (-20, 20), "blackbox": (-12, 11), "fvwm": (-14, 14),
+             "fluxbox": (-10, 10)}
 
 # How long a hand rests on a frame's button before pressing it.
 HAND_PAUSE = 0.1
