@@ -67,6 +67,19 @@ WINDOW_MANAGER = os.environ.get("PELMARO_WM", "openbox")
 X11_SOCKETS = "/tmp/.X11-unix"
 
 
+# A bus that lets every one of its clients talk to every other, and starts no service.
+SYSTEM_BUS_CONFIGURATION = """<busconfig>
+  <type>system</type>
+  <listen>{address}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
 # What the desktop behind the windows is painted in: a colour that no window manager's theme here
 # draws a frame in. A compositing window manager may paint a background of its own over it.
 BACKDROP = (0x3c, 0x1f, 0x5a)
@@ -256,6 +269,20 @@ class Desktop(Closing):
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: os.path.exists(bus), what="the session bus")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
+        self._start_system_bus()
+
+    def _start_system_bus(self):
+        """A system bus of the desktop's own, on which no service runs or is started: mutter
+        registers the screens it manages with the machine's colour daemon there, and each
+        desktop's would meet every other's and the machine's on the machine's bus."""
+        bus = os.path.join(self.dir, "system-bus")
+        config = os.path.join(self.dir, "system-bus.conf")
+        with open(config, "w") as f:
+            f.write(SYSTEM_BUS_CONFIGURATION.format(address=f"unix:path={bus}"))
+        self._spawn(["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(bus), what="the system bus")
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={bus}"
 
     def _start_x(self):
         self.xvfb, display = start_xvfb(self.size, self._spawn)
