@@ -105,6 +105,9 @@ class Window(unittest.TestCase):
         if desktop.wm == "fvwm":
             self.skipTest("fvwm's default configuration binds no Alt+F4")
         with Game(desktop) as game:
+            # The keys are the window manager's to take, once it has taken the window on
+            # (mutter grabs them for each window it manages).
+            desktop.window_manager_caught_up()
             game.keys("alt+F4")
             assert_clean_exit(self, game)
 
