@@ -149,7 +149,8 @@ private:
         overdue_.stop();
         // Only the first frame known is the one the window manager's word in advance was for.
         estimates().remember(isDialog(), *frame, std::exchange(told_, std::nullopt));
-        if (const std::optional<QRect> place = rule_->frameKnown(*frame, window_.geometry()))
+        if (const std::optional<QRect> place
+            = rule_->frameKnown(*frame, window_.geometry(), windowFrames().frameWindowOf(*handle_)))
             window_.setGeometry(*place);
         if (rule_->released())
             stopWatching();

@@ -22,9 +22,12 @@ namespace toolkit {
 ///    (WindowFrames, window_frames.h).
 /// 3. With the frame known, the window is placed again if the estimate was off, while it is
 ///    still where the program put it; once someone else has moved it, it is left alone:
-///    PlacementRule::frameKnown. Where the window is, is Qt's word; on X11, X11Desktop keeps
-///    that word the X server's for as long as the window is watched, as some window managers
-///    tell a window wrongly where they put it while they frame it.
+///    PlacementRule::frameKnown. A move by someone else moves the window manager's frame
+///    window, where the window system tells it (X11Desktop); a window manager framing the
+///    window may move the client about inside it on the way, which is no such move. Where the
+///    window is, is Qt's word; on X11, X11Desktop keeps that word the X server's for as long
+///    as the window is watched, as some window managers tell a window wrongly where they put
+///    it while they frame it.
 ///
 /// The steps are driven for each window by the placement made here (placement.cpp). Where
 /// the platform does not let programs place windows (Wayland), only the size is set.

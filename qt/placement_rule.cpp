@@ -106,17 +106,29 @@ bool PlacementRule::awaitsAnnouncement() const
     return announces_ && mapped_ && !announced_;
 }
 
-std::optional<QRect> PlacementRule::frameKnown(const QMargins &frame, const QRect &current)
+QRect PlacementRule::framedPlace(
+    const QMargins &frame, const QRect &current, const std::optional<QRect> &frameWindow) const
+{
+    const QRect client = scale_.toScreen(current);
+    if (!frameWindow || frameWindow->size() != client.size().grownBy(frame))
+        return current;
+    const QPoint corner = frameWindow->topLeft() + QPoint(frame.left(), frame.top());
+    return {scale_.toWindow(QRect(corner, client.size())).topLeft(), current.size()};
+}
+
+std::optional<QRect> PlacementRule::frameKnown(
+    const QMargins &frame, const QRect &current, const std::optional<QRect> &frameWindow)
 {
     if (released_ || !put_)
         return std::nullopt;
-    if (!stillWherePut(frame, current)) {
+    const QRect place = framedPlace(frame, current, frameWindow);
+    if (!stillWherePut(frame, place)) {
         released_ = true;
         return std::nullopt;
     }
     const QRect target = scale_.toWindow(placement_(frame, scale_));
     put_ = target;
-    if (target == current)
+    if (target == place)
         return std::nullopt;
     return target;
 }

@@ -139,9 +139,12 @@ public:
     [[nodiscard]] bool awaitsAnnouncement() const;
 
     /// The frame is known, from where framing() said; the window is at `current` (window
-    /// pixels). The geometry to give it now, or none: where it is placed right already, or
-    /// where someone else has moved or resized it since the program placed it.
-    [[nodiscard]] std::optional<QRect> frameKnown(const QMargins &frame, const QRect &current);
+    /// pixels), and the window manager's frame window, where the window system tells, at
+    /// `frameWindow` (the screen's pixels). The geometry to give it now, or none: where it is
+    /// placed right already, or where someone else has moved or resized it since the program
+    /// placed it.
+    [[nodiscard]] std::optional<QRect> frameKnown(const QMargins &frame, const QRect &current,
+        const std::optional<QRect> &frameWindow = std::nullopt);
 
     /// Whether someone else has taken the window over: nothing more is corrected.
     [[nodiscard]] bool released() const { return released_; }
@@ -151,6 +154,15 @@ private:
     /// last asked: the client area there, or the frame's corner there (asked so when first
     /// shown, and put so by managers that map a window by its frame's corner).
     [[nodiscard]] bool stillWherePut(const QMargins &frame, const QRect &current) const;
+    /// Where the client area is as far as anyone but the window manager framing the window can
+    /// tell: a move or a resize by the player, a rule or a layout moves or resizes the frame
+    /// window, while a window manager may move the client about inside an unmoved frame on the
+    /// way to framing it (fluxbox takes it in a pixel above its place, then moves it there).
+    /// So a frame window the size of the frame around the client area places it, the client
+    /// area taken where the frame puts it; a larger one, holding invisible borders, or none
+    /// known, leaves it at `current`.
+    [[nodiscard]] QRect framedPlace(
+        const QMargins &frame, const QRect &current, const std::optional<QRect> &frameWindow) const;
 
     Placement placement_;
     PixelScale scale_;

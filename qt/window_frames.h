@@ -3,6 +3,7 @@
 #include "placement_rule.h"
 
 #include <QMargins>
+#include <QRect>
 
 #include <chrono>
 #include <functional>
@@ -39,6 +40,13 @@ public:
     /// `window`'s frame from `source`, in the screen's pixels; none where `source` tells none.
     [[nodiscard]] virtual std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const = 0;
+    /// Where the window manager's frame window around `window` is on the screen, border
+    /// included, in the screen's pixels, as the window system holds it now; none where it does
+    /// not tell.
+    [[nodiscard]] virtual std::optional<QRect> frameWindowOf(QWindow & /*window*/) const
+    {
+        return std::nullopt;
+    }
     /// Tells `steps` of `window`'s framing until unwatch(window) or the window's end.
     virtual void watch(QWindow &window, FramingSteps steps) = 0;
     virtual void unwatch(QWindow &window) = 0;

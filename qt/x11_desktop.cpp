@@ -186,20 +186,28 @@ std::optional<QMargins> X11Desktop::announcedFrame(xcb_window_t window) const
     return QMargins(toInt(left), toInt(top), toInt(right), toInt(bottom));
 }
 
-std::optional<QMargins> X11Desktop::drawnFrame(xcb_window_t window) const
+std::optional<xcb_window_t> X11Desktop::frameWindow(xcb_window_t window) const
 {
-    // The frame is the window that the window manager reparented the client into: the top of
-    // its ancestors below the root. A manager that does not reparent frames a window by its
-    // border alone, and then the window is its own frame.
     xcb_window_t frame = window;
     for (;;) {
         const auto tree = answer(xcb_query_tree_reply, xcb_query_tree(connection_, frame));
         if (!tree)
             return std::nullopt;
         if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
-            break;
+            return frame;
         frame = tree->parent;
     }
+}
+
+std::optional<QMargins> X11Desktop::drawnFrame(xcb_window_t window) const
+{
+    // The frame is the window that the window manager reparented the client into. A manager
+    // that does not reparent frames a window by its border alone, and then the window is its
+    // own frame.
+    const std::optional<xcb_window_t> found = frameWindow(window);
+    if (!found)
+        return std::nullopt;
+    const xcb_window_t frame = *found;
     const auto client = answer(xcb_get_geometry_reply, xcb_get_geometry(connection_, window));
     const auto outer = answer(xcb_get_geometry_reply, xcb_get_geometry(connection_, frame));
     const auto offset = answer(xcb_translate_coordinates_reply,
@@ -245,6 +253,20 @@ std::optional<QMargins> X11Desktop::frameOf(
         break;
     }
     return std::nullopt;
+}
+
+std::optional<QRect> X11Desktop::frameWindowOf(QWindow &window) const
+{
+    const std::optional<xcb_window_t> frame
+        = frameWindow(static_cast<xcb_window_t>(window.winId()));
+    if (!frame)
+        return std::nullopt;
+    // A child of the root: its place is on the screen already.
+    const auto outer = answer(xcb_get_geometry_reply, xcb_get_geometry(connection_, *frame));
+    if (!outer)
+        return std::nullopt;
+    const int border = 2 * outer->border_width;
+    return QRect(outer->x, outer->y, outer->width + border, outer->height + border);
 }
 
 void X11Desktop::watch(QWindow &window, FramingSteps steps)

@@ -42,6 +42,7 @@ public:
         QWindow &window, std::chrono::milliseconds bound) const override;
     [[nodiscard]] std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const override;
+    [[nodiscard]] std::optional<QRect> frameWindowOf(QWindow &window) const override;
     void watch(QWindow &window, FramingSteps steps) override;
     void unwatch(QWindow &window) override;
 
@@ -104,6 +105,10 @@ private:
     [[nodiscard]] bool supports(xcb_atom_t feature) const;
     [[nodiscard]] std::optional<QMargins> announcedFrame(xcb_window_t window) const;
     [[nodiscard]] std::optional<QMargins> drawnFrame(xcb_window_t window) const;
+    /// The window that the window manager reparented `window` into: the top of its ancestors
+    /// below the root; `window` itself where the manager does not reparent it; none where it
+    /// is gone.
+    [[nodiscard]] std::optional<xcb_window_t> frameWindow(xcb_window_t window) const;
     /// Sets the place in a window manager's notice of where a window is to the X server's.
     void correctPlace(xcb_configure_notify_event_t &notice) const;
     /// Tells the watcher of `window`, if any, of `step`.

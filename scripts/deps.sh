@@ -29,11 +29,11 @@ build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev libfont
 package=(dpkg-dev git xz-utils mmdebstrap lintian)
 check=(devscripts autopkgtest piuparts reprotest faketime disorderfs sudo)
 # gnome-shell for GNOME's own settings of its window manager; kwin with Breeze for KDE Plasma;
-# fvwm; blackbox, which does not announce its frames, nor does i3, which tiles; GTK's Qt theme
-# plug-in, which Debian's Qt recommends, so that ordinary installs have it; xsettingsd to
-# publish a desktop's settings.
+# fvwm; fluxbox, which frames a window by steps; blackbox, which does not announce its frames,
+# nor does i3, which tiles; GTK's Qt theme plug-in, which Debian's Qt recommends, so that
+# ordinary installs have it; xsettingsd to publish a desktop's settings.
 test=(libgtest-dev clang-format clang-tidy clang
-      xvfb x11-utils x11-xserver-utils xdotool openbox icewm xfwm4 metacity
+      xvfb x11-utils x11-xserver-utils xdotool openbox icewm xfwm4 metacity fluxbox
       mutter gnome-shell kwin-x11 kwin-style-breeze fvwm blackbox i3-wm xwayland qt6-wayland
       dbus-daemon dbus-bin at-spi2-core orca
       python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick pyflakes3

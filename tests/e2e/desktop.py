@@ -39,6 +39,8 @@ WINDOW_MANAGERS = {
     # A tiling one, which lays out every window in a tile and floats dialogs; it announces no
     # frames either. Its configuration (below) is written into the session's folder.
     "i3": ["i3", "-c", "{dir}/i3.conf"],
+    # One that takes a window into its frame by steps, moving it inside the frame on the way.
+    "fluxbox": ["fluxbox"],
 }
 # Window managers' configurations, where a stock one would ask the player first.
 WINDOW_MANAGER_CONFIGURATION = {
@@ -64,6 +66,19 @@ WINDOW_MANAGER = os.environ.get("PELMARO_WM", "openbox")
 # Where every X server on the machine keeps its socket.
 X11_SOCKETS = "/tmp/.X11-unix"
 
+
+# A bus that lets every one of its clients talk to every other, and starts no service.
+SYSTEM_BUS_CONFIGURATION = """<busconfig>
+  <type>system</type>
+  <listen>{address}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
 
 # What the desktop behind the windows is painted in: a colour that no window manager's theme here
 # draws a frame in. A compositing window manager may paint a background of its own over it.
@@ -100,6 +115,64 @@ def settled(read, accept, timeout=10.0, what="a reading"):
     except TimeoutError:
         pass
     return last[0]
+
+
+# How long an X server started is given to say it is ready, in seconds.
+XVFB_READY = 10
+
+
+def start_xvfb(size, spawn, options=()):
+    """Starts Xvfb on a free display number, with one screen of `size` (width, height) at 24 bits
+    and `options` besides, through `spawn` (called as subprocess.Popen is, it keeps the process
+    to end it). Returns the process and the display's name (":N") once the X server has said
+    it is ready; a server that has not within XVFB_READY seconds (stretched by
+    PELMARO_SLOWNESS) is ended and the next free number tried."""
+    width, height = size
+    for display in range(40, 140):
+        lock, socket = _x_files(display)
+        if os.path.exists(lock) or os.path.exists(socket):
+            continue
+        # Another system on this machine (a chroot beside this one) keeps its lock files where
+        # this one cannot see them but shares the abstract sockets: Xvfb then takes the lock
+        # here and gives up on the socket. Only an X server that says it is ready (-displayfd)
+        # is this one's.
+        ready, ready_out = os.pipe()
+        try:
+            xvfb = spawn(["Xvfb", f":{display}", "-displayfd", str(ready_out), "-screen", "0",
+                          f"{width}x{height}x24", "-nolisten", "tcp", "-noreset", *options],
+                         pass_fds=(ready_out,), stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+        finally:
+            os.close(ready_out)
+        try:
+            said = _read_line(ready, timeout=XVFB_READY * SLOWNESS)
+        finally:
+            os.close(ready)
+        if said == str(display) and xvfb.poll() is None:
+            return xvfb, f":{display}"
+        xvfb.kill()
+        xvfb.wait()
+    raise RuntimeError("no free display number for Xvfb")
+
+
+def _read_line(fd, timeout):
+    """The first line written to pipe `fd`, or "" when it closes or `timeout` passes."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while b"\n" not in data:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            break
+        chunk = os.read(fd, 64)
+        if not chunk:
+            break
+        data += chunk
+    return data.split(b"\n")[0].decode(errors="replace").strip()
+
+
+def _x_files(display):
+    """The lock and the socket of the X server of display number `display`."""
+    return f"/tmp/.X{display}-lock", os.path.join(X11_SOCKETS, f"X{display}")
 
 
 class DesktopFault(TimeoutError):
@@ -196,54 +269,28 @@ class Desktop(Closing):
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: os.path.exists(bus), what="the session bus")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={bus}"
+        self._start_system_bus()
+
+    def _start_system_bus(self):
+        """A system bus of the desktop's own, on which no service runs or is started: mutter
+        registers the screens it manages with the machine's colour daemon there, and each
+        desktop's would meet every other's and the machine's on the machine's bus."""
+        bus = os.path.join(self.dir, "system-bus")
+        config = os.path.join(self.dir, "system-bus.conf")
+        with open(config, "w") as f:
+            f.write(SYSTEM_BUS_CONFIGURATION.format(address=f"unix:path={bus}"))
+        self._spawn(["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(bus), what="the system bus")
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={bus}"
 
     def _start_x(self):
-        for display in range(40, 140):
-            lock, socket = self._x_files(display)
-            if os.path.exists(lock) or os.path.exists(socket):
-                continue
-            w, h = self.size
-            # Another system on this machine (a chroot beside this one) keeps its lock files
-            # where this one cannot see them but shares the abstract sockets: Xvfb then takes
-            # the lock here and gives up on the socket. Only an X server that says it is
-            # ready (-displayfd) is this desktop's.
-            ready, ready_out = os.pipe()
-            xvfb = self._spawn(["Xvfb", f":{display}", "-displayfd", str(ready_out),
-                                "-screen", "0", f"{w}x{h}x24", "-nolisten", "tcp", "-noreset"],
-                               pass_fds=(ready_out,), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-            os.close(ready_out)
-            try:
-                said = self._read_line(ready, timeout=10 * SLOWNESS)
-            finally:
-                os.close(ready)
-            if said == str(display) and xvfb.poll() is None:
-                self.env["DISPLAY"] = f":{display}"
-                self.xvfb = xvfb
-                return
-            xvfb.kill()
-            xvfb.wait()
-        raise RuntimeError("no free display number for Xvfb")
-
-    @staticmethod
-    def _read_line(fd, timeout):
-        """The first line written to pipe `fd`, or "" when it closes or `timeout` passes."""
-        deadline = time.monotonic() + timeout
-        data = b""
-        while b"\n" not in data:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([fd], [], [], left)[0]:
-                break
-            chunk = os.read(fd, 64)
-            if not chunk:
-                break
-            data += chunk
-        return data.split(b"\n")[0].decode(errors="replace").strip()
+        self.xvfb, display = start_xvfb(self.size, self._spawn)
+        self.env["DISPLAY"] = display
 
     @staticmethod
     def _x_files(display):
-        """The lock and the socket of the X server of display number `display`."""
-        return f"/tmp/.X{display}-lock", os.path.join(X11_SOCKETS, f"X{display}")
+        return _x_files(display)
 
     @staticmethod
     def _owns_lock(lock, process):
@@ -381,6 +428,38 @@ class Desktop(Closing):
             wait_for(managed, what=f"{self.wm} to take on a window")
             probe.destroy()
             connection.sync()
+        finally:
+            connection.close()
+
+    @functools.cached_property
+    def ignores_frame_requests(self):
+        """Whether the window manager lists the request for a window's frame
+        (_NET_REQUEST_FRAME_EXTENTS) as supported, yet does not answer it before it maps the
+        window, as fluxbox does. Asked of a window of its own, never mapped, which is given 5
+        seconds (stretched by PELMARO_SLOWNESS) for the answer."""
+        from Xlib import X, display, protocol  # only tests that play need it
+
+        if "_NET_REQUEST_FRAME_EXTENTS" not in self.x("xprop", "-root", "_NET_SUPPORTED"):
+            return False
+        connection = self._connect_xlib(display)
+        try:
+            root = connection.screen().root
+            window = root.create_window(0, 0, 100, 100, 0, X.CopyFromParent)
+            request = protocol.event.ClientMessage(
+                window=window, client_type=connection.intern_atom("_NET_REQUEST_FRAME_EXTENTS"),
+                data=(32, [0, 0, 0, 0, 0]))
+            root.send_event(request,
+                            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+            extents = connection.intern_atom("_NET_FRAME_EXTENTS")
+            try:
+                wait_for(lambda: window.get_full_property(extents, X.AnyPropertyType),
+                         timeout=5, what="the answer to a request for a frame")
+                return False
+            except TimeoutError:
+                return True
+            finally:
+                window.destroy()
+                connection.sync()
         finally:
             connection.close()
 

@@ -27,7 +27,8 @@ SOLVED = [str(n) for n in range(1, 16)] + [""]
 # Where each window manager's theme, as Debian ships it, puts the close box: its centre from
 # the top right corner of the visible frame (measured on screenshots of each frame).
 CLOSE_BOX = {"openbox": (-11, 10), "icewm": (-17, 15), "xfwm4": (-16, 16), "metacity": (-23, 23),
-             "mutter": (-19, 18), "kwin": (-20, 20), "blackbox": (-12, 11), "fvwm": (-14, 14)}
+             "mutter": (-19, 18), "kwin": (-20, 20), "blackbox": (-12, 11), "fvwm": (-14, 14),
+             "fluxbox": (-10, 10)}
 
 # How long a hand rests on a frame's button before pressing it.
 HAND_PAUSE = 0.1
@@ -310,22 +311,18 @@ def _bare_picture(path):
     return Picture(path)
 
 
-_compositors = {}
-
-
 def _compositing(desktop):
-    """Whether a compositing manager draws `desktop`'s screen: one that owns the selection
-    _NET_WM_CM_S0. Asked once a desktop."""
-    if desktop.dir not in _compositors:
-        from Xlib import X, display  # only the tests that read the screen need python-xlib
+    """Whether a compositing manager draws `desktop`'s screen now: one that owns the selection
+    _NET_WM_CM_S0. Asked at each reading: the answer is that of the window manager that runs
+    now, which may have been started again (after it fell over) since the last."""
+    from Xlib import X, display  # only the tests that read the screen need python-xlib
 
-        connection = desktop._connect_xlib(display)
-        try:
-            owner = connection.get_selection_owner(connection.intern_atom("_NET_WM_CM_S0"))
-            _compositors[desktop.dir] = owner != X.NONE
-        finally:
-            connection.close()
-    return _compositors[desktop.dir]
+    connection = desktop._connect_xlib(display)
+    try:
+        owner = connection.get_selection_owner(connection.intern_atom("_NET_WM_CM_S0"))
+        return owner != X.NONE
+    finally:
+        connection.close()
 
 
 def outer_geometry(desktop, window):

@@ -48,6 +48,10 @@ class Window(unittest.TestCase):
         if "_NET_REQUEST_FRAME_EXTENTS" not in desktop.x("xprop", "-root", "_NET_SUPPORTED"):
             self.skipTest(f"{desktop.wm} tells no frame in advance: the window is sized by "
                           "its frame once it is framed")
+        if desktop.ignores_frame_requests:
+            self.skipTest(f"{desktop.wm} tells no frame before it maps the window, though it "
+                          "lists the request as supported: the window is sized by its frame "
+                          "once it is framed")
         if desktop.wm == "mutter":
             self.skipTest("mutter tells the frame late (GNOME 43: some 90 ms after it is asked, "
                           "when the window is shown) or as none (GNOME 48): the window is sized "
@@ -101,6 +105,9 @@ class Window(unittest.TestCase):
         if desktop.wm == "fvwm":
             self.skipTest("fvwm's default configuration binds no Alt+F4")
         with Game(desktop) as game:
+            # The keys are the window manager's to take, once it has taken the window on
+            # (mutter grabs them for each window it manages).
+            desktop.window_manager_caught_up()
             game.keys("alt+F4")
             assert_clean_exit(self, game)
 
@@ -218,7 +225,13 @@ class CongratulationBox(unittest.TestCase):
             self.assertEqual(first_name, title and title.group(1),
                              f"under {desktop.wm}, the box as it appeared")
             outer = assert_centred(self, game, box)
-            game.assert_first_shown_in_place(self, box)
+            # A box is centred by its frame. A window manager that does not tell the first one's
+            # before it maps the box, and frames a box otherwise than the window, has it placed
+            # by the window's and set right once framed: only the next boxes are shown in place
+            # from the first there.
+            if not desktop.ignores_frame_requests or (game.frame_extents(box)
+                                                      == game.frame_extents(game.window)):
+                game.assert_first_shown_in_place(self, box)
             game.screenshot(f"box-{desktop.wm}.png", outer)
             assert_where_shown(self, game, accessible_box)
 

@@ -42,8 +42,17 @@ struct Desktop {
     bool frameCorner = false;
     QRect client;
 
+    /// Where the client sits inside its frame window, off its place by this much: a manager
+    /// framing a window by steps (fluxbox) takes it in a pixel above its place before it moves
+    /// it there, while the frame window stays put.
+    QPoint inFrame;
+
     /// Where Qt says the window is, in its own pixels.
-    [[nodiscard]] QRect current() const { return scale.toWindow(client); }
+    [[nodiscard]] QRect current() const { return scale.toWindow(client.translated(inFrame)); }
+
+    /// The frame window, border included, as the X server holds it: the frame drawn around
+    /// the client area as placed.
+    [[nodiscard]] QRect frameWindow() const { return client.marginsAdded(drawn); }
 
     /// What the player sees: the client area in the frame they see.
     [[nodiscard]] QRect outer(bool announces) const
@@ -85,7 +94,9 @@ struct Desktop {
 /// (the manager takes the window into its frame and starts placing it, or says it has put the
 /// unmapped window somewhere, as openbox does in answer to a request for the frame), "map" (it
 /// has framed and placed it), "announce" (it announces the frame), "overdue" (the wait for the
-/// announcement ends), "reframed" (the manager draws another frame), "moved" (the player drags
+/// announcement ends), "map-in-steps" (it maps the window with the client a pixel above its
+/// place inside its frame, as fluxbox does), "settle" (it moves the client to its place inside
+/// the frame), "reframed" (the manager draws another frame), "moved" (the player drags
 /// the window), "laid-out" (a tiling manager maps the window in its tile).
 struct Played {
     Desktop desktop;
@@ -107,7 +118,7 @@ Played play(const Desktop &start, bool announces, const std::optional<QMargins> 
         if (source == Source::None)
             return;
         const QMargins frame = source == Source::Announcement ? desktop.announced : desktop.drawn;
-        if (const auto place = rule.frameKnown(frame, desktop.current())) {
+        if (const auto place = rule.frameKnown(frame, desktop.current(), desktop.frameWindow())) {
             desktop.put(*place, false);
             ++played.corrections;
         }
@@ -118,6 +129,12 @@ Played play(const Desktop &start, bool announces, const std::optional<QMargins> 
         } else if (event == QLatin1String("map")) {
             desktop.map();
             step(Framing::Mapped);
+        } else if (event == QLatin1String("map-in-steps")) {
+            desktop.map();
+            desktop.inFrame = QPoint(0, -1);
+            step(Framing::Mapped);
+        } else if (event == QLatin1String("settle")) {
+            desktop.inFrame = QPoint();
         } else if (event == QLatin1String("announce")) {
             step(Framing::Announced);
         } else if (event == QLatin1String("overdue")) {
@@ -366,6 +383,13 @@ private slots:
             "map overdue", exact, false, 1);
         row("announced, then changed: placed by the new frame", 1, true, openboxFrame, openboxFrame,
             std::nullopt, "map announce reframed announce", exact, false, 2);
+        // A passing step of the framing is no move: only the frame window's place tells.
+        row("framed by steps, announced on the way", 1, true, openboxFrame, openboxFrame,
+            std::nullopt, "map-in-steps announce settle", exact, false, 1);
+        row("framed by steps, estimate right", 1, true, openboxFrame, openboxFrame, openboxFrame,
+            "map-in-steps announce settle", exact, false, 0);
+        row("framed by steps, then dragged by the player", 1, true, openboxFrame, openboxFrame,
+            otherFrame, "map-in-steps moved announce settle", dragged, true, 0);
         row("dragged by the player before the frame is known", 1, true, openboxFrame, openboxFrame,
             otherFrame, "map moved announce", dragged, true, 0);
         row("dragged by the player once placed, then reframed", 1, true, openboxFrame, openboxFrame,

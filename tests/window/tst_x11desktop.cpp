@@ -329,15 +329,22 @@ class TestX11Desktop : public QObject {
     Q_OBJECT
 
 private slots:
-    void eachApplicationAsksTheXServerThroughItsOwnConnection()
+    /// Each test on an X server of its own, which each application object it makes is on.
+    void init()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             QSKIP("Xvfb is not installed: this test needs an X server of its own");
-        const PrivateDisplay display;
-        QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
-        qputenv("DISPLAY", display.name());
+        display_.emplace();
+        QVERIFY2(!display_->name().isEmpty(), "Xvfb did not start");
+        qputenv("DISPLAY", display_->name());
         qputenv("QT_QPA_PLATFORM", "xcb");
-        const Connection windowManager(xcb_connect(display.name().constData(), nullptr));
+    }
+
+    void cleanup() { display_.reset(); }
+
+    void eachApplicationAsksTheXServerThroughItsOwnConnection()
+    {
+        const Connection windowManager(xcb_connect(display_->name().constData(), nullptr));
         QVERIFY(!xcb_connection_has_error(windowManager.get()));
         announceWindowManager(windowManager.get(), "Tester");
         // Each application object opens its connection to the X server and closes it when it
@@ -358,13 +365,7 @@ private slots:
     /// left to Qt, with no request at all.
     void onlyWatchedWindowsHaveTheirNoticesCorrected()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            QSKIP("Xvfb is not installed: this test needs an X server of its own");
-        const PrivateDisplay display;
-        QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
-        qputenv("DISPLAY", display.name());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        const Connection manager(xcb_connect(display.name().constData(), nullptr));
+        const Connection manager(xcb_connect(display_->name().constData(), nullptr));
         QVERIFY(!xcb_connection_has_error(manager.get()));
         int argc = 1;
         char name[] = "tst_x11desktop";
@@ -441,14 +442,8 @@ private slots:
     /// framed before would be the estimate.)
     void theBoxIsShownByTheFrameSaidInAdvance()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            QSKIP("Xvfb is not installed: this test needs an X server of its own");
-        const PrivateDisplay display;
-        QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
-        qputenv("DISPLAY", display.name());
-        qputenv("QT_QPA_PLATFORM", "xcb");
         // Each answer a while after the request, well within what the box waits.
-        const AnsweringManager manager(display.name(), std::chrono::milliseconds(20));
+        const AnsweringManager manager(display_->name(), std::chrono::milliseconds(20));
         QVERIFY(manager.running());
         int argc = 1;
         char name[] = "tst_x11desktop";
@@ -489,13 +484,7 @@ private slots:
     /// the box appears: its title, in that state too.
     void theBoxIsNamedByItsTitleWhileHeldIconic()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            QSKIP("Xvfb is not installed: this test needs an X server of its own");
-        const PrivateDisplay display;
-        QVERIFY2(!display.name().isEmpty(), "Xvfb did not start");
-        qputenv("DISPLAY", display.name());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        const Connection manager(xcb_connect(display.name().constData(), nullptr));
+        const Connection manager(xcb_connect(display_->name().constData(), nullptr));
         QVERIFY(!xcb_connection_has_error(manager.get()));
         int argc = 1;
         char name[] = "tst_x11desktop";
@@ -520,6 +509,9 @@ private slots:
         QCOMPARE(watcher.seen(), 1);
         QCOMPARE(heldIconic, QStringLiteral("pelmaro"));
     }
+
+private:
+    std::optional<PrivateDisplay> display_;
 };
 
 int main(int argc, char **argv)

@@ -171,24 +171,11 @@ class Session:
                 shutil.copy2(os.path.join(PRISTINE_PREFIX, name), path)
 
     def _start_x(self):
-        """Xvfb on a display number it chooses itself among the free ones (-displayfd: it
-        takes the first whose lock file it can make) and tells once it is ready."""
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0",
-             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nocursor"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        self.processes.append(xvfb)
-        os.close(write)
-        number = b""
-        with os.fdopen(read, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise RuntimeError("Xvfb ended before it chose a display")
-                number += chunk
-        self.display = f":{int(number)}"
+        def spawn(argv, **kwargs):
+            process = subprocess.Popen(argv, start_new_session=True, **kwargs)
+            self.processes.append(process)
+            return process
+        _, self.display = desktop.start_xvfb(SCREEN, spawn, options=("-nocursor",))
 
     @property
     def env(self):
