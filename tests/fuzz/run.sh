@@ -19,7 +19,7 @@ fuzzers=("${@:3}")
 [[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(puzzle desktop)
 
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-    -I"$root" -I"$root/qt")
+    -I"$root" -I"$root/qt/desktop")
 for fuzzer in "${fuzzers[@]}"; do
     case $fuzzer in
         puzzle)
@@ -28,7 +28,7 @@ for fuzzer in "${fuzzers[@]}"; do
             options=()
             ;;
         desktop)
-            sources=("$root/qt/xsettings.cpp" "$root/qt/font_description.cpp")
+            sources=("$root/qt/desktop/xsettings.cpp" "$root/qt/desktop/font_description.cpp")
             corpus=$here/desktop_corpus
             options=(-dict="$here/desktop.dict")
             ;;
