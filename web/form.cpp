@@ -1,0 +1,143 @@
+#include "form.h"
+
+#include "menu.h"
+
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+
+// The width of a vertical scroll bar and the height of a horizontal one.
+constexpr int barSize = 16;
+
+/// The font families a layout's font is drawn in: its own where the system has it, else the
+/// nearest of the fonts the desktops commonly have.
+std::string fontFamilies(const Font &font)
+{
+    return "\"" + font.family + "\", \"Microsoft Sans Serif\", Tahoma, \"DejaVu Sans\", sans-serif";
+}
+
+} // namespace
+
+TForm::TForm()
+    : window_(web::desktop().call<emscripten::val>("createWindow", targetId())),
+      contents_(this, window_["contents"])
+{ }
+
+TForm::~TForm()
+{
+    // The controls go while the window is still whole, then the window.
+    destroying_ = true;
+    deleteOwned();
+    window_.call<void>("removeTask");
+    window_.call<void>("destroy");
+}
+
+void TForm::setCaption(std::string_view caption)
+{
+    window_.call<void>("setCaption", std::string(caption));
+}
+
+void TForm::setIcon(std::string_view resource)
+{
+    window_.call<void>("setIcon", std::string(resource));
+}
+
+void TForm::move(int left, int top)
+{
+    left_ = left;
+    top_ = top;
+    window_.call<void>("place", left_, top_, outerSize_.width, outerSize_.height);
+}
+
+void TForm::setOuterSize(Size size)
+{
+    outerSize_ = size;
+    window_.call<void>("place", left_, top_, outerSize_.width, outerSize_.height);
+    updateScrollBars();
+}
+
+void TForm::setFormFont(const Font &font)
+{
+    window_.call<void>("setFont", fontFamilies(font), font.pixelHeight);
+}
+
+void TForm::setMenuBar(TMainMenu *menu)
+{
+    menuBar_ = menu;
+    menuChanged();
+}
+
+void TForm::scaleToScreen(int /*designTextHeight*/) { }
+
+void TForm::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    window_["section"].set("hidden", true);
+}
+
+void TForm::show()
+{
+    window_.call<void>("show");
+    updateScrollBars();
+}
+
+void TForm::menuChanged()
+{
+    window_.call<void>("clearMenu");
+    if (menuBar_ == nullptr)
+        return;
+    for (const auto &entry : menuBar_->entries()) {
+        emscripten::val items = emscripten::val::array();
+        for (const auto &item : entry.items) {
+            emscripten::val shown = emscripten::val::object();
+            shown.set("caption", item.caption);
+            shown.set("mnemonic", item.mnemonic);
+            shown.set("id", item.id);
+            items.call<void>("push", shown);
+        }
+        window_.call<void>("addMenuEntry", entry.caption, entry.mnemonic, items);
+    }
+    updateScrollBars();
+}
+
+void TForm::updateScrollBars()
+{
+    if (destroying_)
+        return;
+    // The range: the right-most and bottom-most edges of the visible controls, unscrolled.
+    int rangeWidth = 0;
+    int rangeHeight = 0;
+    for (const Control *control : contents_.controls()) {
+        if (!control->visible())
+            continue;
+        rangeWidth = std::max(rangeWidth, control->x() + control->width());
+        rangeHeight = std::max(rangeHeight, control->y() + control->height());
+    }
+    const emscripten::val client = window_.call<emscripten::val>("clientSize");
+    const int width = client["width"].as<int>();
+    const int height = client["height"].as<int>();
+    // A bar shows while its range exceeds what the client leaves, which the other bar narrows.
+    bool horizontal = rangeWidth > width;
+    bool vertical = rangeHeight > height;
+    if (horizontal && !vertical)
+        vertical = rangeHeight > height - barSize;
+    if (vertical && !horizontal)
+        horizontal = rangeWidth > width - barSize;
+    window_.call<void>("setScrollBars", horizontal, vertical, rangeWidth, rangeHeight);
+}
+
+void TForm::handle(const web::Event &event)
+{
+    if (closed_)
+        return;
+    if (event.kind == web::EventKind::layout)
+        updateScrollBars();
+    else if (event.kind == web::EventKind::close)
+        close();
+}
+
+} // namespace toolkit
