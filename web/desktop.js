@@ -733,8 +733,16 @@ var pelmaroDesktop = (function () {
             }
         });
         dialog.showModal();
+        // In the middle of the viewport, on whole pixels, so that its edges stay sharp.
+        const centre = () => {
+            dialog.style.left = Math.round((innerWidth - dialog.offsetWidth) / 2) + 'px';
+            dialog.style.top = Math.round((innerHeight - dialog.offsetHeight) / 2) + 'px';
+        };
+        centre();
+        addEventListener('resize', centre);
         ok.focus();
         await closed;
+        removeEventListener('resize', centre);
         dialog.remove();
     }
 
