@@ -1,5 +1,8 @@
 #pragma once
 
+// The classic controls (form.h, menu.h, speed_button.h and the rest) are those of the layer
+// the build puts on the include path: qt/, win32/, web/ or, for the tests, null/. What each
+// gives, and how, is toolkit/controls.h.
 #include "form.h"
 #include "image.h"
 #include "label.h"

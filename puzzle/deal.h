@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 namespace puzzle {
 
@@ -12,12 +13,15 @@ namespace puzzle {
 /// draws an exchange, 200 in all). Place 16 never takes part.
 void shuffle(Places<std::uint8_t> &numbers, Random &random);
 
+/// What makes a board's tiles: called with an index, it gives that tile.
+template <class MakeTile, class B>
+concept TileMaker = std::is_invocable_r_v<std::add_pointer_t<TileOf<B>>, MakeTile &, int>;
+
 /// The start-up deal. `makeTile(i)` is called for i = 1 … 16 in order and must return tile i,
 /// which the board then keeps; each tile gets its dealt number as caption as it is made. Place
 /// 16 is never dealt, so tile 16 reads "0" until the last step empties it and makes it the hole.
-template <Board B, class MakeTile>
-requires std::is_invocable_r_v < TileOf<B>
-*, MakeTile &, int > void dealAtStartup(B &board, Random &random, MakeTile &&makeTile)
+template <Board B, TileMaker<B> MakeTile>
+void dealAtStartup(B &board, Random &random, MakeTile &&makeTile)
 {
     for (int i = 1; i < tileCount; ++i)
         board.numbers[i] = static_cast<std::uint8_t>(i);

@@ -3,12 +3,14 @@
 #include "classic_style.h"
 #include "desktop_font.h"
 #include "fonts_ahead.h"
+#include "form.h"
 #include "image.h"
 #include "quit_signals.h"
 #include "startup_diagnosis.h"
 #include "toolkit/title.h"
 
-#include <QWidget>
+#include <QApplication>
+#include <QIcon>
 
 #include <atomic>
 #include <chrono>
@@ -135,7 +137,7 @@ void Application::setIcon(std::string_view name)
     setIcon(readIconWhenNeeded(QStringLiteral(":/") + QLatin1String(name), "xpm"));
 }
 
-int Application::run(QWidget &mainWindow)
+int Application::run(TForm &mainWindow)
 {
     mainWindow.show();
     return QApplication::exec();

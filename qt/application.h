@@ -1,26 +1,25 @@
 #pragma once
 
-// The application gives every window the classic look (applyClassicLook).
-#include "classic_style.h"
-
-#include <QApplication>
-#include <QIcon>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
 #include <string_view>
 
+class QApplication;
+class QIcon;
+
 namespace toolkit {
 
 class QuitOnSignals;
+class TForm;
 
 /// The title the program goes by: the program file's name without its folder, cut at its first
 /// full stop, every character after the first in lower case ("/opt/GAME.V2.EXE" gives "Game").
 QString applicationTitle(QStringView programFile);
 
-/// The application object: opens the display, gives every window the classic look and runs the
-/// message loop. The program takes no command-line arguments, so none reach Qt either. Where an
+/// The application object of toolkit/controls.h: opens the display and gives every window the
+/// classic look (applyClassicLook, classic_style.h). No argument reaches Qt either. Where an
 /// X display is named it is used, also on a Wayland desktop, unless QT_QPA_PLATFORM names
 /// another platform; a named Wayland display is the fall-back when the X display cannot be
 /// opened. When no display can be opened it says in one line on stderr what it tried, and ends
@@ -38,8 +37,8 @@ public:
     /// setIcon with the program's XPM resource `name`.
     void setIcon(std::string_view name);
 
-    /// Shows `mainWindow` and runs the message loop until the last window closes.
-    int run(QWidget &mainWindow);
+    /// Runs until the last window closes.
+    int run(TForm &mainWindow);
 
 private:
     std::unique_ptr<QApplication> app_;

@@ -1,17 +1,15 @@
 #include "classic_style.h"
 
 #include "colors.h"
+#include "icon_when_needed.h"
 
 #include <QApplication>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 #include <algorithm>
-#include <functional>
-#include <utility>
 
 namespace toolkit {
 
@@ -72,43 +70,6 @@ void drawShade(
     screen.fill(QRect(r.x(), r.y(), t, r.height() - t), topLeft);
 }
 
-/// An icon made only when it is first drawn or measured.
-class DeferredIconEngine : public QIconEngine {
-public:
-    explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) { }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().pixmap(size, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().availableSizes(mode, state);
-    }
-    [[nodiscard]] QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
-
-private:
-    const QIcon &icon()
-    {
-        if (make_) {
-            made_ = make_();
-            make_ = nullptr;
-        }
-        return made_;
-    }
-
-    std::function<QIcon()> make_;
-    QIcon made_;
-};
-
 /// The scroll bars' buttons and slider are bevelled with light and face exchanged.
 QPalette scrollBarBevelColours(const QPalette &palette)
 {
@@ -152,9 +113,9 @@ QIcon ClassicStyle::standardIcon(
         // holds both weakly, and makes no icon once the style is gone.
         const QPointer<const QStyle> base = baseStyle();
         const QPointer<const QWidget> asker = widget;
-        return QIcon(new DeferredIconEngine([base, icon, asker] {
+        return iconWhenNeeded([base, icon, asker] {
             return base ? base->standardIcon(icon, nullptr, asker.data()) : QIcon();
-        }));
+        });
     }
     return QProxyStyle::standardIcon(icon, option, widget);
 }

@@ -5,6 +5,8 @@
 #include "image.h"
 #include "placement.h"
 
+#include "toolkit/scrolling.h"
+
 #include <QAccessibleWidget>
 #include <QChildEvent>
 #include <QEvent>
@@ -16,6 +18,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <vector>
 
 namespace toolkit {
 
@@ -95,15 +98,17 @@ bool isShownControl(const QWidget &control)
 
 QSize TForm::scrollRange() const
 {
-    QSize range(0, 0);
+    // The contents keep their origin, so the controls' places are unscrolled.
+    std::vector<Bounds> visible;
     for (const QObject *child : contents_->children()) {
         const auto *control = qobject_cast<const QWidget *>(child);
         if (!control || !isShownControl(*control))
             continue;
         const QRect place = control->geometry();
-        range = range.expandedTo(QSize(place.x() + place.width(), place.y() + place.height()));
+        visible.push_back({place.x(), place.y(), place.width(), place.height()});
     }
-    return range;
+    const Size range = toolkit::scrollRange(visible);
+    return {range.width, range.height};
 }
 
 void TForm::updateScrollRange()
@@ -146,10 +151,10 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm::setOuterSize(QSize size)
+void TForm::setOuterSize(Size size)
 {
-    outerSize_ = size;
-    resize(size);
+    outerSize_ = QSize(size.width, size.height);
+    resize(outerSize_);
 }
 
 void TForm::setFormFont(const QFont &font)

@@ -18,11 +18,9 @@ class QVBoxLayout;
 
 namespace toolkit {
 
-/// A classic top-level form: a menu bar above a client area whose controls sit at fixed
-/// places and scroll. The scroll range reaches the right-most and bottom-most edges of the
-/// visible controls (measured unscrolled, so free space left of and above them is kept); a bar
-/// shows while its range exceeds the client area, and both are worked out again on every
-/// change of size. To assistive technology it is a window.
+/// The form of toolkit/controls.h: the menu bar in its layout above a scroll area, whose
+/// viewport is the client area and whose widget the contents. To assistive technology it is a
+/// window.
 ///
 /// A plain widget with the menu bar in its layout rather than a QMainWindow: the form has no
 /// tool bars, docks or status bar, and the main window's code for them costs a program that
@@ -34,32 +32,27 @@ public:
     explicit TForm(QWidget *parent = nullptr);
     ~TForm() override;
 
-    /// The title on the window's frame, as it stands ('&' is a plain character there).
     void setCaption(std::string_view caption);
     /// The window's own icon: the XPM resource `name`.
     void setIcon(std::string_view name);
 
-    /// Puts `menuBar` along the top of the form, above the client area.
     void setMenuBar(QMenuBar *menuBar);
     [[nodiscard]] QMenuBar *menuBar() const;
 
-    /// The parent for the form's controls: it scrolls as one piece.
     [[nodiscard]] QWidget *contents() const { return contents_; }
 
     /// The scroll area around contents(): its viewport is the client area.
     [[nodiscard]] QScrollArea *scrollArea() const { return scrollArea_; }
 
-    /// Largest right and bottom edges of the visible controls.
+    /// toolkit::scrollRange of the visible controls.
     [[nodiscard]] QSize scrollRange() const;
 
-    /// Sets the size of the whole window, frame, title bar and menu bar included. Qt sizes
-    /// only the part inside the frame, and the frame is known only once the window manager
+    /// Qt sizes only the part inside the frame, and the frame is known only once the window manager
     /// has framed the window: the form is placed by its frame (see keepFrameAt) at the place
     /// it was moved to before it was first shown.
-    void setOuterSize(QSize size);
+    void setOuterSize(Size size);
     [[nodiscard]] QSize outerSize() const { return outerSize_; }
 
-    /// The font of the client area and of every control in it that has no font of its own.
     void setFormFont(const QFont &font);
     void setFormFont(const Font &font);
     [[nodiscard]] QFont formFont() const;

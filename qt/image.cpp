@@ -1,15 +1,14 @@
 #include "image.h"
 
 #include "accessibility.h"
+#include "icon_when_needed.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 
-#include <optional>
 #include <utility>
 
 namespace toolkit {
@@ -73,63 +72,9 @@ QIcon readIcon(const QString &path, const char *format)
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
-namespace {
-
-/// Stands for readIcon's icon, and reads it the first time anything of it is needed.
-class IconReadWhenNeeded final : public QIconEngine {
-public:
-    IconReadWhenNeeded(QString path, QByteArray format)
-        : path_(std::move(path)), format_(std::move(format))
-    { }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(
-        const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return icon().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().availableSizes(mode, state);
-    }
-    bool isNull() override { return icon().isNull(); }
-    [[nodiscard]] QString key() const override { return QStringLiteral("IconReadWhenNeeded"); }
-    [[nodiscard]] QIconEngine *clone() const override
-    {
-        return new IconReadWhenNeeded(*this); // NOLINT(*-owning-memory): QIcon owns it
-    }
-
-private:
-    IconReadWhenNeeded(const IconReadWhenNeeded &) = default;
-
-    const QIcon &icon()
-    {
-        if (!icon_)
-            icon_ = readIcon(path_, format_.constData());
-        return *icon_;
-    }
-
-    QString path_;
-    QByteArray format_;
-    std::optional<QIcon> icon_;
-};
-
-} // namespace
-
 QIcon readIconWhenNeeded(const QString &path, const char *format)
 {
-    return QIcon(new IconReadWhenNeeded(path, format)); // NOLINT(*-owning-memory): QIcon owns it
+    return iconWhenNeeded([path, format = QByteArray(format)] { return readIcon(path, format); });
 }
 
 TImage::TImage(QWidget *parent) : QWidget(parent)

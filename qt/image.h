@@ -9,21 +9,17 @@
 
 namespace toolkit {
 
-/// Shows one picture at its own size: loading a picture resizes the control to fit it.
-///
-/// A JPEG picture is decoded only when it is first needed (painted, or asked for): its size
-/// comes from its header, so a picture that starts out of view costs its decoder nothing at
-/// start-up.
+/// The image of toolkit/controls.h. A JPEG picture is decoded only when it is first needed
+/// (painted, or asked for): its size comes from its header, so a picture that starts out of view
+/// costs its decoder nothing at start-up.
 class TImage : public QWidget {
     Q_OBJECT
 
 public:
     explicit TImage(QWidget *parent = nullptr);
 
-    /// Loads the picture at `path` (a resource or a file) and takes its size. Returns false,
-    /// leaving the control empty, when it cannot be read.
+    /// loadResource for the picture at `path`, a resource or a file.
     bool loadPicture(const QString &path);
-    /// loadPicture for the program's resource `name`.
     bool loadResource(std::string_view name);
 
     /// The picture, decoded.

@@ -34,9 +34,9 @@ TLabel::TLabel(QWidget *parent) : QLabel(parent)
     setMargin(0);
 }
 
-void TLabel::setCaption(const QString &caption)
+void TLabel::setCaption(std::string_view caption)
 {
-    setText(caption);
+    setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     adjustSize();
 }
 
@@ -45,7 +45,7 @@ void TLabel::setFont(const Font &font)
     setFont(qtFont(font));
 }
 
-void TLabel::setFontColor(const QColor &color)
+void TLabel::setFontColor(const TColor &color)
 {
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, color);

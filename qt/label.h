@@ -1,12 +1,16 @@
 #pragma once
 
+#include "colors.h"
+
 #include "toolkit/font.h"
 
 #include <QLabel>
 
+#include <string_view>
+
 namespace toolkit {
 
-/// A line of plain text that keeps itself exactly as large as its text in its own font.
+/// The label of toolkit/controls.h, a QLabel of plain text with no margins.
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -14,10 +18,9 @@ public:
     explicit TLabel(QWidget *parent = nullptr);
 
     using QLabel::setFont;
-    /// A font of the label's own, in place of the form's.
     void setFont(const Font &font);
-    void setCaption(const QString &caption);
-    void setFontColor(const QColor &color);
+    void setCaption(std::string_view caption);
+    void setFontColor(const TColor &color);
 
 protected:
     void changeEvent(QEvent *event) override;

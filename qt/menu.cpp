@@ -1,5 +1,7 @@
 #include "menu.h"
 
+#include "form.h"
+
 #include "toolkit/mnemonics.h"
 
 #include <string>
@@ -37,9 +39,11 @@ QStringList autoMnemonics(const QStringList &captions)
     return result;
 }
 
-TMenuItem::TMenuItem(const QString &caption, QObject *owner)
-    : QAction(caption, owner), caption_(caption)
+TMenuItem::TMenuItem(std::string_view caption, TForm *owner)
+    : QAction(owner),
+      caption_(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())))
 {
+    setText(caption_);
     connect(this, &QAction::triggered, this, [this] {
         if (OnClick)
             OnClick(this);
@@ -57,7 +61,7 @@ void TMenuItem::add(TMenuItem *item)
     applyMnemonics(items_);
 }
 
-TMainMenu::TMainMenu(QWidget *parent) : QMenuBar(parent) { }
+TMainMenu::TMainMenu(TForm *owner) : QMenuBar(owner) { }
 
 void TMainMenu::add(TMenuItem *item)
 {

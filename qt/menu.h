@@ -9,26 +9,27 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace toolkit {
+
+class TForm;
 
 /// toolkit::autoMnemonics (the shared rule) with Qt's reading of letters, digits and case.
 QStringList autoMnemonics(const QStringList &captions);
 
-/// One menu entry. Its caption carries no mnemonic marker: the menu bar assigns mnemonics to
-/// all entries automatically. An entry with entries of its own opens a submenu.
+/// The menu entry of toolkit/controls.h, an action whose text carries the mnemonic its menu
+/// gave it.
 class TMenuItem : public QAction {
     Q_OBJECT
 
 public:
-    TMenuItem(const QString &caption, QObject *owner);
+    TMenuItem(std::string_view caption, TForm *owner);
 
-    /// Called with the entry when it is chosen.
     std::function<void(TObject *Sender)> OnClick;
 
     [[nodiscard]] const QString &caption() const { return caption_; }
 
-    /// Appends `item` to this entry's submenu.
     void add(TMenuItem *item);
 
 private:
@@ -37,12 +38,12 @@ private:
     std::unique_ptr<QMenu> submenu_;
 };
 
-/// The window's menu bar, with mnemonics assigned as entries are added.
+/// The menu bar of toolkit/controls.h.
 class TMainMenu : public QMenuBar {
     Q_OBJECT
 
 public:
-    explicit TMainMenu(QWidget *parent = nullptr);
+    explicit TMainMenu(TForm *owner);
 
     void add(TMenuItem *item);
 

@@ -53,9 +53,10 @@ public:
 
 } // namespace
 
-void showMessage(const QString &text, QWidget *owner)
+void showMessage(std::string_view text, QWidget *owner)
 {
-    CentredMessageBox box(text, owner);
+    CentredMessageBox box(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), owner);
     box.exec();
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QString>
+#include <string_view>
 
 class QWidget;
 
 namespace toolkit {
 
-/// Shows `text` in a modal box with a single OK button and waits until the player closes it
-/// (OK, Enter, Esc or the close box). The box carries the application title, no icon, and
-/// sits in the middle of the screen; `owner` takes no input while it is open.
-void showMessage(const QString &text, QWidget *owner);
+/// The message box of toolkit/controls.h, a QMessageBox whose frame the window manager is
+/// asked to centre (placement.h). The owner is the form, or any other window of the
+/// application's.
+void showMessage(std::string_view text, QWidget *owner);
 
 } // namespace toolkit

@@ -12,9 +12,7 @@
 
 namespace toolkit {
 
-/// A small push button for the mouse only: raised face, drawn pressed in while the left button
-/// is held over it, clicked on release over it. It never takes the keyboard focus, so the
-/// window's keys stay with the menu. The second press of a double click is a click of its own.
+/// The speed button of toolkit/controls.h, drawn with the classic bevel (classic_style.h).
 ///
 /// To assistive technology it is a push button named by its caption, with a "Press" action
 /// while its window takes input (not while a modal window blocks it), that lies where it can be
@@ -31,12 +29,9 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
-    /// A number of the owner's choosing, carried with the button.
     int Tag = 0;
-    /// Called with the button on every click.
     std::function<void(TObject *Sender)> OnClick;
 
-    /// The caption, in UTF-8.
     [[nodiscard]] std::string caption() const { return text().toStdString(); }
     void setCaption(std::string_view caption)
     {

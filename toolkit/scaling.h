@@ -11,8 +11,9 @@ int mulDiv(int value, int numerator, int denominator);
 /// How a layout designed at 96 pixels to the inch, with a font whose text is
 /// `designTextHeight` high, is adapted to a screen of `pixelsPerInch`: first the form's font
 /// grows with the resolution (fontHeight); then, once the font is made, if its text height is
-/// no longer the designed one, the places of the controls and the fonts they set themselves
-/// grow with the text height (place, ownFontHeight). Window position and size never scale.
+/// no longer the designed one (controlsScale), the places of the controls and the fonts they
+/// set themselves grow with the text height (byTextHeight). Window position and size never
+/// scale.
 class LayoutScaling {
 public:
     LayoutScaling(int pixelsPerInch, int designTextHeight)

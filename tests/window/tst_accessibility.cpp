@@ -81,7 +81,7 @@ private slots:
         };
         const MakeControl label = [](QWidget *parent) {
             auto *caption = new TLabel(parent);
-            caption->setCaption(QStringLiteral("www.example.com"));
+            caption->setCaption("www.example.com");
             caption->resize(60, 13);
             return caption;
         };
@@ -132,7 +132,7 @@ private slots:
         auto *contents = new QWidget(window.get());
         contents->resize(300, 300);
         auto *label = new TLabel(contents);
-        label->setCaption(QStringLiteral("www.example.com"));
+        label->setCaption("www.example.com");
         label->move(128, 88);
         contents->show();
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
@@ -147,7 +147,7 @@ private slots:
     void theLabelReadsItsCaption()
     {
         auto *label = new TLabel(window.get());
-        label->setCaption(QStringLiteral("www.example.com"));
+        label->setCaption("www.example.com");
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
         QCOMPARE(accessible->role(), QAccessible::StaticText);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("www.example.com"));

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "classic_style.h"
 #include "desktop_font.h"
 #include "font_description.h"
 #include "main_pelmaro.h"

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "classic_style.h"
 #include "form.h"
 #include "image.h"
 #include "label.h"
@@ -186,7 +187,7 @@ private slots:
         auto *label = new toolkit::TLabel(form.contents());
         label->setFont(font);
         label->move(128, 88);
-        label->setCaption(QStringLiteral("www.example.com"));
+        label->setCaption("www.example.com");
 
         form.scaleForScreen(dpi, 13);
 

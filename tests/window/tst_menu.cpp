@@ -1,7 +1,7 @@
 #include "classic_style.h"
+#include "form.h"
 #include "menu.h"
 
-#include <QMainWindow>
 #include <QMenu>
 #include <QTest>
 
@@ -44,12 +44,12 @@ private slots:
 
     void menuBarMarksItsEntriesAsTheyAreAdded()
     {
-        QMainWindow window;
+        toolkit::TForm window;
         auto *bar = new toolkit::TMainMenu(&window);
         window.setMenuBar(bar);
-        auto *top = new toolkit::TMenuItem(QStringLiteral("Meni"), &window);
-        auto *first = new toolkit::TMenuItem(QStringLiteral("Nova igra"), &window);
-        auto *second = new toolkit::TMenuItem(QStringLiteral("Izlez"), &window);
+        auto *top = new toolkit::TMenuItem("Meni", &window);
+        auto *first = new toolkit::TMenuItem("Nova igra", &window);
+        auto *second = new toolkit::TMenuItem("Izlez", &window);
         top->add(first);
         top->add(second);
         bar->add(top);

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "classic_style.h"
 #include "message_box.h"
 #include "message_box_helper.h"
 
@@ -64,7 +65,7 @@ private slots:
             QTRY_VERIFY((box.frameGeometry().center() - screenCentre).manhattanLength() <= 2);
             box.done(QMessageBox::Ok);
         });
-        toolkit::showMessage(QStringLiteral("BRAVO Majstore!!!"), &owner);
+        toolkit::showMessage("BRAVO Majstore!!!", &owner);
         QCOMPARE(watcher.seen(), 1);
         QCOMPARE(watcher.leftOpen(), 0);
     }
@@ -100,7 +101,7 @@ private slots:
             QCOMPARE(name(box), QStringLiteral("pelmaro"));
             box.done(QMessageBox::Ok);
         });
-        toolkit::showMessage(QStringLiteral("BRAVO Majstore!!!"), &owner);
+        toolkit::showMessage("BRAVO Majstore!!!", &owner);
         QCOMPARE(watcher.seen(), 1);
         QCOMPARE(watcher.leftOpen(), 0);
         QCOMPARE(whenShown, QStringLiteral("pelmaro"));
@@ -133,7 +134,7 @@ private slots:
             else
                 box.close();
         });
-        toolkit::showMessage(QStringLiteral("x"), &owner);
+        toolkit::showMessage("x", &owner);
         QCOMPARE(watcher.seen(), 1);
         QCOMPARE(watcher.leftOpen(), 0);
         QVERIFY(!QApplication::activeModalWidget());
@@ -154,7 +155,7 @@ private slots:
             QTest::keyClick(owner.windowHandle(), Qt::Key_Space);
             box.done(QMessageBox::Ok);
         });
-        toolkit::showMessage(QStringLiteral("x"), &owner);
+        toolkit::showMessage("x", &owner);
         QCOMPARE(watcher.seen(), 1);
         QCOMPARE(clicks.count(), 0);
         // The same click once the box is gone does reach the owner.

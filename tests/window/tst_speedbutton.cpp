@@ -1,4 +1,5 @@
 #include "application.h"
+#include "classic_style.h"
 #include "colors.h"
 #include "speed_button.h"
 

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "classic_style.h"
 #include "colors.h"
 #include "main_pelmaro.h"
 #include "message_box_helper.h"

@@ -471,7 +471,7 @@ private slots:
             QTRY_VERIFY(manager.mapped(boxId));
             box.done(QMessageBox::Ok);
         });
-        toolkit::showMessage(QStringLiteral("BRAVO Majstore!!!"), &form);
+        toolkit::showMessage("BRAVO Majstore!!!", &form);
         QCOMPARE(watcher.seen(), 1);
         const std::optional<AnsweringManager::Mapped> box = manager.mapped(boxId);
         QVERIFY(box);
@@ -516,7 +516,7 @@ private slots:
             heldIconic = QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Name);
             box.done(QMessageBox::Ok);
         });
-        toolkit::showMessage(QStringLiteral("BRAVO Majstore!!!"), nullptr);
+        toolkit::showMessage("BRAVO Majstore!!!", nullptr);
         QCOMPARE(watcher.seen(), 1);
         QCOMPARE(heldIconic, QStringLiteral("pelmaro"));
     }

@@ -1,0 +1,22 @@
+#include "object.h"
+
+#include <algorithm>
+
+namespace toolkit {
+
+TObject::TObject(TObject *owner) : owner_(owner)
+{
+    if (owner_ != nullptr)
+        owner_->owned_.push_back(this);
+}
+
+TObject::~TObject()
+{
+    // Each leaves this list as it goes.
+    while (!owned_.empty())
+        delete owned_.back();
+    if (owner_ != nullptr)
+        std::erase(owner_->owned_, this);
+}
+
+} // namespace toolkit
