@@ -7,17 +7,17 @@
 
 namespace toolkit {
 
-void Contents::remove(Control *control)
+void ScrollingContents::remove(Control *control)
 {
     std::erase(controls_, control);
 }
 
-void Contents::geometryChanged() const
+void ScrollingContents::geometryChanged() const
 {
     form_->updateScrollBars();
 }
 
-Control::Control(Contents *parent, emscripten::val element)
+Control::Control(ScrollingContents *parent, emscripten::val element)
     : TObject(parent->form()), parent_(parent), element_(std::move(element))
 {
     parent_->add(this);

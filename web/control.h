@@ -14,9 +14,9 @@ class Control;
 
 /// A form's client contents: the element its controls sit in, at fixed places, scrolled as one
 /// piece by the form.
-class Contents {
+class ScrollingContents {
 public:
-    Contents(TForm *form, emscripten::val element) : form_(form), element_(std::move(element)) { }
+    ScrollingContents(TForm *form, emscripten::val element) : form_(form), element_(std::move(element)) { }
 
     [[nodiscard]] TForm *form() const { return form_; }
     [[nodiscard]] emscripten::val element() const { return element_; }
@@ -53,14 +53,14 @@ public:
     void handle(const web::Event &event) override;
 
 protected:
-    Control(Contents *parent, emscripten::val element);
+    Control(ScrollingContents *parent, emscripten::val element);
 
     [[nodiscard]] emscripten::val element() const { return element_; }
     void resize(int width, int height);
     void geometryChanged() const { parent_->geometryChanged(); }
 
 private:
-    Contents *parent_;
+    ScrollingContents *parent_;
     emscripten::val element_;
     int left_ = 0;
     int top_ = 0;

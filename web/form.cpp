@@ -2,7 +2,9 @@
 
 #include "menu.h"
 
-#include <algorithm>
+#include "toolkit/scrolling.h"
+
+#include <vector>
 
 namespace toolkit {
 
@@ -108,25 +110,19 @@ void TForm::updateScrollBars()
 {
     if (destroying_)
         return;
-    // The range: the right-most and bottom-most edges of the visible controls, unscrolled.
-    int rangeWidth = 0;
-    int rangeHeight = 0;
+    std::vector<Bounds> visible;
     for (const Control *control : contents_.controls()) {
-        if (!control->visible())
-            continue;
-        rangeWidth = std::max(rangeWidth, control->x() + control->width());
-        rangeHeight = std::max(rangeHeight, control->y() + control->height());
+        if (control->visible())
+            visible.push_back({control->x(), control->y(), control->width(), control->height()});
     }
+    const Size range = scrollRange(visible);
     const emscripten::val client = window_.call<emscripten::val>("clientSize");
-    const int width = client["width"].as<int>();
-    const int height = client["height"].as<int>();
-    // A bar shows while its range exceeds what the client leaves, which the other bar narrows.
-    bool horizontal = rangeWidth > width;
-    bool vertical = rangeHeight > height;
-    if (horizontal && !vertical)
-        vertical = rangeHeight > height - barSize;
-    if (vertical && !horizontal)
-        horizontal = rangeWidth > width - barSize;
+    const ScrollBars bars = layOutScrollBars(range,
+        {client["width"].as<int>(), client["height"].as<int>()}, {barSize, barSize}, {});
+    const bool horizontal = bars.horizontal.shown;
+    const bool vertical = bars.vertical.shown;
+    const int rangeWidth = range.width;
+    const int rangeHeight = range.height;
     window_.call<void>("setScrollBars", horizontal, vertical, rangeWidth, rangeHeight);
 }
 

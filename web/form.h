@@ -40,7 +40,7 @@ public:
     void setOuterSize(Size size);
     void setFormFont(const Font &font);
     void setMenuBar(TMainMenu *menu);
-    [[nodiscard]] Contents *contents() { return &contents_; }
+    [[nodiscard]] ScrollingContents *contents() { return &contents_; }
     /// A page's CSS pixel is the designed 96 dpi pixel at every device pixel ratio, so a layout
     /// designed at 96 dpi stands as it is: the browser scales the whole page.
     void scaleToScreen(int designTextHeight);
@@ -58,7 +58,7 @@ public:
 
 private:
     emscripten::val window_;
-    Contents contents_;
+    ScrollingContents contents_;
     TMainMenu *menuBar_ = nullptr;
     int left_ = 0;
     int top_ = 0;

@@ -10,7 +10,7 @@ EM_ASYNC_JS(int, pelmaro_load_image, (int id, const char *name),
 
 namespace toolkit {
 
-TImage::TImage(Contents *parent)
+TImage::TImage(ScrollingContents *parent)
     : Control(parent, web::desktop().call<emscripten::val>("makeImage", parent->element(), 0))
 {
     web::desktop().call<void>("rememberImage", element(), targetId());

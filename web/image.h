@@ -10,7 +10,7 @@ namespace toolkit {
 /// <img> with no text of its own, which a screen reader passes over.
 class TImage : public Control {
 public:
-    explicit TImage(Contents *parent);
+    explicit TImage(ScrollingContents *parent);
     ~TImage() override;
     TImage(const TImage &) = delete;
     TImage &operator=(const TImage &) = delete;

@@ -8,7 +8,7 @@
 
 namespace toolkit {
 
-TLabel::TLabel(Contents *parent)
+TLabel::TLabel(ScrollingContents *parent)
     : Control(parent, web::desktop().call<emscripten::val>("element", std::string("span"),
                           std::string("label"), parent->element()))
 { }

@@ -14,7 +14,7 @@ namespace toolkit {
 /// its font, drawn in its own colour on the form's face: text a screen reader reads.
 class TLabel : public Control {
 public:
-    explicit TLabel(Contents *parent);
+    explicit TLabel(ScrollingContents *parent);
     ~TLabel() override;
     TLabel(const TLabel &) = delete;
     TLabel &operator=(const TLabel &) = delete;

@@ -4,7 +4,7 @@
 
 namespace toolkit {
 
-TSpeedButton::TSpeedButton(Contents *parent)
+TSpeedButton::TSpeedButton(ScrollingContents *parent)
     : Control(parent, web::desktop().call<emscripten::val>("makeButton", parent->element(), 0))
 {
     // The desktop's listeners post to this button's number, known only now.

@@ -20,7 +20,7 @@ public:
     static constexpr int defaultWidth = 23;
     static constexpr int defaultHeight = 22;
 
-    explicit TSpeedButton(Contents *parent);
+    explicit TSpeedButton(ScrollingContents *parent);
     ~TSpeedButton() override;
     TSpeedButton(const TSpeedButton &) = delete;
     TSpeedButton &operator=(const TSpeedButton &) = delete;
