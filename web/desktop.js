@@ -734,6 +734,7 @@ var pelmaroDesktop = (function () {
         });
         dialog.showModal();
         // In the middle of the viewport, on whole pixels, so that its edges stay sharp.
+        dialog.style.width = Math.ceil(dialog.getBoundingClientRect().width) + 'px';
         const centre = () => {
             dialog.style.left = Math.round((innerWidth - dialog.offsetWidth) / 2) + 'px';
             dialog.style.top = Math.round((innerHeight - dialog.offsetHeight) / 2) + 'px';
