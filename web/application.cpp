@@ -12,7 +12,6 @@ namespace toolkit {
 
 namespace {
 
-
 // The page's case rule.
 std::u16string toLower(std::u16string_view text)
 {

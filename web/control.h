@@ -16,7 +16,9 @@ class Control;
 /// piece by the form.
 class ScrollingContents {
 public:
-    ScrollingContents(TForm *form, emscripten::val element) : form_(form), element_(std::move(element)) { }
+    ScrollingContents(TForm *form, emscripten::val element)
+        : form_(form), element_(std::move(element))
+    { }
 
     [[nodiscard]] TForm *form() const { return form_; }
     [[nodiscard]] emscripten::val element() const { return element_; }

@@ -325,6 +325,7 @@ var pelmaroDesktop = (function () {
     function createWindow(formId) {
         const win = { formId, minimised: false, maximised: false, active: true, menuEntries: [] };
         const section = element('section', 'window active', desktop);
+        section.lang = 'mk';
         // Laid out from the start (a label measures its text), seen once shown.
         section.style.visibility = 'hidden';
         win.section = section;
@@ -706,6 +707,7 @@ var pelmaroDesktop = (function () {
     async function message(title, text) {
         closeMenu();
         const dialog = element('dialog', 'messagebox', document.body);
+        dialog.lang = 'mk';
         dialog.setAttribute('role', 'alertdialog');
         dialog.setAttribute('aria-modal', 'true');
         const caption = element('div', 'caption', dialog);

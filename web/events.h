@@ -10,13 +10,13 @@ emscripten::val desktop();
 /// What the desktop queues for the message loop.
 enum class EventKind {
     none = 0,
-    layout = 1,   // a window's size or place changed
-    close = 2,    // a window's close box, system menu or taskbar entry asks it to close
-    command = 3,  // a menu entry was chosen
-    press = 4,    // the left button went down on a control
-    track = 5,    // the pointer held by a control moved (a: 1 when over it)
-    release = 6,  // the left button came up (a: 1 when over the control)
-    cancel = 7,   // the press was taken away
+    layout = 1, // a window's size or place changed
+    close = 2, // a window's close box, system menu or taskbar entry asks it to close
+    command = 3, // a menu entry was chosen
+    press = 4, // the left button went down on a control
+    track = 5, // the pointer held by a control moved (a: 1 when over it)
+    release = 6, // the left button came up (a: 1 when over the control)
+    cancel = 7, // the press was taken away
     activate = 8, // a control was pressed without a pointer (a screen reader's press)
 };
 

@@ -117,8 +117,8 @@ void TForm::updateScrollBars()
     }
     const Size range = scrollRange(visible);
     const emscripten::val client = window_.call<emscripten::val>("clientSize");
-    const ScrollBars bars = layOutScrollBars(range,
-        {client["width"].as<int>(), client["height"].as<int>()}, {barSize, barSize}, {});
+    const ScrollBars bars = layOutScrollBars(
+        range, {client["width"].as<int>(), client["height"].as<int>()}, {barSize, barSize}, {});
     const bool horizontal = bars.horizontal.shown;
     const bool vertical = bars.vertical.shown;
     const int rangeWidth = range.width;

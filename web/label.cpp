@@ -9,15 +9,17 @@
 namespace toolkit {
 
 TLabel::TLabel(ScrollingContents *parent)
-    : Control(parent, web::desktop().call<emscripten::val>("element", std::string("span"),
-                          std::string("label"), parent->element()))
+    : Control(parent,
+        web::desktop().call<emscripten::val>(
+            "element", std::string("span"), std::string("label"), parent->element()))
 { }
 
 TLabel::~TLabel() = default;
 
 void TLabel::setFont(const Font &font)
 {
-    element()["style"].set("font", std::to_string(font.pixelHeight) + "px \"" + font.family
+    element()["style"].set("font",
+        std::to_string(font.pixelHeight) + "px \"" + font.family
             + "\", \"Microsoft Sans Serif\", Tahoma, \"DejaVu Sans\", sans-serif");
     fitText();
 }

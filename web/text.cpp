@@ -22,7 +22,8 @@ std::u16string toUtf16(std::string_view text)
         }
         if (length > 1 && i + static_cast<std::size_t>(length) <= text.size()) {
             for (int k = 1; k < length; ++k)
-                code = (code << 6U) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3FU);
+                code = (code << 6U)
+                    | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3FU);
         } else if (length > 1) {
             code = 0xFFFD; // cut short
             length = static_cast<int>(text.size() - i);
