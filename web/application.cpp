@@ -15,8 +15,7 @@ namespace {
 // The page's case rule.
 std::u16string toLower(std::u16string_view text)
 {
-    const emscripten::val lower
-        = emscripten::val(web::toUtf8(text)).call<emscripten::val>("toLowerCase");
+    const auto lower = emscripten::val(web::toUtf8(text)).call<emscripten::val>("toLowerCase");
     return web::toUtf16(lower.as<std::string>());
 }
 

@@ -40,7 +40,7 @@ EventTarget::~EventTarget()
 Event nextEvent()
 {
     const int kind = pelmaro_next_event();
-    const emscripten::val event = desktop().call<emscripten::val>("event");
+    const auto event = desktop().call<emscripten::val>("event");
     return {static_cast<EventKind>(kind), event["id"].as<int>(), event["a"].as<int>()};
 }
 

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "css.h"
 #include "menu.h"
 
 #include "toolkit/scrolling.h"
@@ -12,13 +13,6 @@ namespace {
 
 // The width of a vertical scroll bar and the height of a horizontal one.
 constexpr int barSize = 16;
-
-/// The font families a layout's font is drawn in: its own where the system has it, else the
-/// nearest of the fonts the desktops commonly have.
-std::string fontFamilies(const Font &font)
-{
-    return "\"" + font.family + "\", \"Microsoft Sans Serif\", Tahoma, \"DejaVu Sans\", sans-serif";
-}
 
 } // namespace
 
@@ -62,7 +56,7 @@ void TForm::setOuterSize(Size size)
 
 void TForm::setFormFont(const Font &font)
 {
-    window_.call<void>("setFont", fontFamilies(font), font.pixelHeight);
+    window_.call<void>("setFont", web::fontFamilies(font), font.pixelHeight);
 }
 
 void TForm::setMenuBar(TMainMenu *menu)
@@ -116,7 +110,7 @@ void TForm::updateScrollBars()
             visible.push_back({control->x(), control->y(), control->width(), control->height()});
     }
     const Size range = scrollRange(visible);
-    const emscripten::val client = window_.call<emscripten::val>("clientSize");
+    const auto client = window_.call<emscripten::val>("clientSize");
     const ScrollBars bars = layOutScrollBars(
         range, {client["width"].as<int>(), client["height"].as<int>()}, {barSize, barSize}, {});
     const bool horizontal = bars.horizontal.shown;

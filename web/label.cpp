@@ -1,5 +1,6 @@
 #include "label.h"
 
+#include "css.h"
 #include "events.h"
 
 #include <array>
@@ -18,9 +19,7 @@ TLabel::~TLabel() = default;
 
 void TLabel::setFont(const Font &font)
 {
-    element()["style"].set("font",
-        std::to_string(font.pixelHeight) + "px \"" + font.family
-            + "\", \"Microsoft Sans Serif\", Tahoma, \"DejaVu Sans\", sans-serif");
+    element()["style"].set("font", web::cssFont(font));
     fitText();
 }
 
@@ -45,7 +44,7 @@ void TLabel::fitText()
     // The element takes its text's size (white-space: pre, no wrap); the control's is that.
     element()["style"].set("width", std::string("auto"));
     element()["style"].set("height", std::string("auto"));
-    const emscripten::val box = element().call<emscripten::val>("getBoundingClientRect");
+    const auto box = element().call<emscripten::val>("getBoundingClientRect");
     resize(static_cast<int>(std::ceil(box["width"].as<double>())),
         static_cast<int>(std::ceil(box["height"].as<double>())));
 }
