@@ -540,7 +540,9 @@ var pelmaroDesktop = (function () {
         }
 
         // The taskbar entry: the application title and the program's icon.
-        const task = systemButton('task', '', taskbar);
+        // A button of the keyboard's too, so that the context-menu key reaches it.
+        const task = element('button', 'task', taskbar);
+        task.type = 'button';
         task.hidden = true;
         iconImage(programIcon, task, 'taskicon');
         const taskTitle = element('span', '', task);
