@@ -755,9 +755,10 @@ var pelmaroDesktop = (function () {
     let applicationTitle = '';
     let programIcon = '';
     // The page's own file name, '%' escapes read as what they stand for; empty for an address
-    // with no file name, a folder's index or a blob.
+    // with no file name, a folder's index (index.html) or a blob.
     function pageFileName() {
-        if (location.protocol === 'blob:')
+        // A blob's or a data: address's path is no file name.
+        if (location.protocol === 'blob:' || location.protocol === 'data:')
             return '';
         const path = location.pathname;
         let name = path.slice(path.lastIndexOf('/') + 1);
