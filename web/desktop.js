@@ -3,9 +3,9 @@
 // own controls do (moving, sizing, maximising, minimising, the system menu, scroll bars, menus,
 // the message box) is done here; the program's controls are made and driven from C++
 // (web/*.cpp), and every input meant for them is queued here for its message loop.
-'use strict';
-
 var pelmaroDesktop = (function () {
+    'use strict';
+
     const document = globalThis.document;
     const frame = { border: 4, caption: 18, menu: 19, bar: 16, minWidth: 112, minHeight: 27 };
 
