@@ -50,6 +50,7 @@ public:
     [[nodiscard]] int y() const { return top_; }
     [[nodiscard]] virtual int width() const;
     [[nodiscard]] virtual int height() const;
+    /// Every control of this layer shows once its form does: the scroll range counts them all.
     [[nodiscard]] bool visible() const { return true; }
 
     void handle(const web::Event &event) override;

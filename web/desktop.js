@@ -7,7 +7,8 @@ var pelmaroDesktop = (function () {
     'use strict';
 
     const document = globalThis.document;
-    const frame = { border: 4, caption: 18, menu: 19, bar: 16, minWidth: 112, minHeight: 27 };
+    // The classic frame's measures, in CSS pixels: its border, its caption bar, its smallest size.
+    const frame = { border: 4, caption: 18, minWidth: 112, minHeight: 27 };
 
     // The message loop's queue: the C++ side takes one event at a time with next().
     const queue = [];
