@@ -15,6 +15,8 @@
 #   scripts/deps.sh bench   - the test set, plus the benchmark's peer, what the floor needs,
 #                             GNOME's font and settings tool, and the libraries of Qt's extra
 #                             image formats
+#   scripts/deps.sh web     - what builds the browser page and runs the rules' tests under
+#                             node: Emscripten, CMake, Ninja, GoogleTest's source, node itself
 #   scripts/deps.sh release - what scripts/test-release.sh needs on this machine: debootstrap,
 #                             and the private display that a fresh system's game is shown on
 #   scripts/deps.sh windows - what builds the Windows program and what a Windows player
@@ -47,6 +49,9 @@ windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev cmake ninja-build nsis 
 # fonts ("MS Sans Serif" and the rest, which Wine only recommends), and the display they are
 # played on.
 windows_test=(wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
+# The browser page: Emscripten (which brings clang, lld, binaryen and the acorn its JavaScript
+# optimiser needs), and node, which runs its tests.
+web=(emscripten nodejs cmake ninja-build googletest)
 release=(debootstrap xvfb x11-utils xdotool openbox dbus-daemon python3)
 bench=(sgt-puzzles libx11-dev gcc fonts-cantarell libglib2.0-bin
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
@@ -58,8 +63,9 @@ case "${1:-}" in
     windows) wanted=("${windows[@]}") ;;
     test) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}") ;;
     bench) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}" "${bench[@]}") ;;
+    web) wanted=("${web[@]}") ;;
     release) wanted=("${release[@]}") ;;
-    *) echo "usage: $0 build|package|check|windows|test|bench|release" >&2; exit 2 ;;
+    *) echo "usage: $0 build|package|check|windows|web|test|bench|release" >&2; exit 2 ;;
 esac
 
 installed() {

@@ -1,0 +1,33 @@
+# Puts the page together: the template with the styles, the desktop's script, the program's
+# script (which holds the WebAssembly) and the assets as data: addresses, in one file.
+# cmake -DTEMPLATE=page.html -DDESKTOP=desktop.js -DPROGRAM=pelmaro.js -DASSETS=assets
+#       -DPAGE=pelmaro.html -P make-page.cmake
+
+function(data_url file type out)
+    execute_process(COMMAND base64 -w0 ${file} OUTPUT_VARIABLE encoded RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "cannot read ${file}")
+    endif()
+    set(${out} "data:${type};base64,${encoded}" PARENT_SCOPE)
+endfunction()
+
+data_url(${ASSETS}/picture.jpg image/jpeg picture)
+data_url(${ASSETS}/window-icon.ico image/x-icon window_icon)
+data_url(${ASSETS}/icons/16.png image/png program_icon)
+data_url(${ASSETS}/icons/32.png image/png program_icon_2x)
+set(resources "var pelmaroResources = {\n    PICTURE: '${picture}',\n    WINDOWICON: '${window_icon}',\n    MAINICON: ['${program_icon}', '${program_icon_2x}'],\n};\n")
+
+file(READ ${TEMPLATE} page)
+file(READ ${DESKTOP} desktop)
+file(READ ${PROGRAM} program)
+foreach(script desktop program)
+    string(FIND "${${script}}" "</script" closes)
+    if(NOT closes EQUAL -1)
+        message(FATAL_ERROR "${script} would end its <script> element early")
+    endif()
+endforeach()
+string(REPLACE "/*PROGRAM_ICON*/" "${program_icon}" page "${page}")
+string(REPLACE "/*RESOURCES*/" "${resources}" page "${page}")
+string(REPLACE "/*DESKTOP*/" "${desktop}" page "${page}")
+string(REPLACE "/*PROGRAM*/" "${program}" page "${page}")
+file(WRITE ${PAGE} "${page}")
