@@ -22,7 +22,8 @@
 #   scripts/deps.sh windows - what builds the Windows program and what a Windows player
 #                             downloads: MinGW-w64's C++ compiler, CMake, Ninja, NSIS, zip
 #   scripts/deps.sh test    - (as above) also the Windows build with its tests' needs: Wine,
-#                             GoogleTest's source, the private display they are played on
+#                             GoogleTest's source, the private display they are played on;
+#                             and the web set
 # Names are chosen by what the release offers, so the same command works on Debian 12 and 13.
 set -euo pipefail
 
@@ -61,8 +62,10 @@ case "${1:-}" in
     package) wanted=("${package[@]}") ;;
     check) wanted=("${package[@]}" "${check[@]}") ;;
     windows) wanted=("${windows[@]}") ;;
-    test) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}") ;;
-    bench) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}" "${bench[@]}") ;;
+    test) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}"
+                "${web[@]}") ;;
+    bench) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}"
+                 "${web[@]}" "${bench[@]}") ;;
     web) wanted=("${web[@]}") ;;
     release) wanted=("${release[@]}") ;;
     *) echo "usage: $0 build|package|check|windows|web|test|bench|release" >&2; exit 2 ;;
