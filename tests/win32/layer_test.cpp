@@ -200,6 +200,24 @@ TEST(Scrolling, MovesEveryControlAlikeAndAGrownWindowPutsThemBack)
     }
 }
 
+TEST(Scrolling, AWindowResizedWhileScrolledMeasuresTheRangesUnscrolled)
+{
+    auto form = makeForm({138, 154});
+    // The farthest tile ends at (138, 132) in the contents, wherever they are scrolled to.
+    tileAt(*form, 0, 0);
+    tileAt(*form, 115, 110);
+    SendMessageW(form->handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(form->handle(), WM_HSCROLL, SB_BOTTOM, 0);
+    ASSERT_GT(scrollInfo(form->handle(), SB_VERT).nPos, 0);
+    ASSERT_GT(scrollInfo(form->handle(), SB_HORZ).nPos, 0);
+    for (const Size size : {Size{130, 150}, Size{145, 160}}) {
+        form->setOuterSize(size);
+        ASSERT_GT(scrollInfo(form->handle(), SB_VERT).nPos, 0) << size.width;
+        ASSERT_GT(scrollInfo(form->handle(), SB_HORZ).nPos, 0) << size.width;
+        expectBarsFollowTheControls(*form, SIZE{138, 132});
+    }
+}
+
 // --- The speed button ----------------------------------------------------------------------
 
 enum class Mouse { downInside, doubleInside, moveOutside, moveInside, upInside, upOutside };
@@ -278,6 +296,14 @@ TEST(SpeedButton, HasTheClassicSizeAndACaptionWithoutMnemonics)
     EXPECT_EQ(tile->caption(), "&1");
     const bool tabStop = (GetWindowLongPtrW(tile->handle(), GWL_STYLE) & WS_TABSTOP) != 0;
     EXPECT_FALSE(tabStop);
+}
+
+TEST(SpeedButton, GivenTheFocusHandsItBackToItsWindow)
+{
+    auto form = makeForm({300, 250});
+    TSpeedButton *tile = tileAt(*form, 0, 0);
+    SetFocus(tile->handle());
+    EXPECT_EQ(GetFocus(), form->handle());
 }
 
 TEST(SpeedButton, AClickWhileItsWindowTakesNoInputIsNone)
