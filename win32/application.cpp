@@ -106,8 +106,7 @@ Application::Application(int /*argc*/, char ** /*argv*/) : Window(nullptr)
 
 Application::~Application()
 {
-    if (handle() != nullptr)
-        DestroyWindow(handle());
+    destroyWindow(); // before COM ends
     if (comStarted_)
         CoUninitialize();
 }
