@@ -585,7 +585,7 @@ class Game:
     def solve(self):
         """Plays the board into order and waits for the congratulation box."""
         reading = self.enlarge()
-        assert reading.view().contains(reading.place(16).translated(0, 0)), reading.view()
+        assert reading.view().contains(reading.place(16)), reading.view()
         clicks = solve(reading.board())
         self.play_all(clicks)
         return self.wait_box()
