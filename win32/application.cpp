@@ -8,6 +8,7 @@
 #include <objbase.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
@@ -59,6 +60,16 @@ void reportFailure(const wchar_t *what)
     MessageBoxW(nullptr, message.c_str(), applicationTitle().c_str(), MB_OK | MB_ICONERROR);
 }
 
+/// How the program was asked to show its window (a shortcut's "Run", `start /max`): the show
+/// command its starter gave, else a normal window.
+int startupShowRequest()
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
+}
+
 } // namespace
 
 std::wstring applicationTitle(std::wstring_view path)
@@ -95,8 +106,7 @@ Application::Application(int /*argc*/, char ** /*argv*/) : Window(nullptr)
 
 Application::~Application()
 {
-    if (handle() != nullptr)
-        DestroyWindow(handle());
+    destroyWindow(); // before COM ends
     if (comStarted_)
         CoUninitialize();
 }
@@ -104,8 +114,8 @@ Application::~Application()
 void Application::setIcon(std::string_view name)
 {
     icons_ = loadIcons(widen(name).c_str());
-    SetClassLongPtrW(handle(), GCLP_HICON, reinterpret_cast<LONG_PTR>(icons_.big.get()));
-    SetClassLongPtrW(handle(), GCLP_HICONSM, reinterpret_cast<LONG_PTR>(icons_.little.get()));
+    SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons_.big.get()));
+    SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons_.little.get()));
 }
 
 int Application::run(TForm &mainWindow)
@@ -118,10 +128,22 @@ int Application::run(TForm &mainWindow)
     mainWindow.OnDestroyed = [] { PostQuitMessage(0); };
     // The application window owns the main window, so the taskbar shows the application.
     SetWindowLongPtrW(mainWindow.handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(handle()));
-    ShowWindow(handle(), SW_SHOWNOACTIVATE);
-    ShowWindow(mainWindow.handle(), SW_SHOWNORMAL);
-    UpdateWindow(mainWindow.handle());
-    SetForegroundWindow(mainWindow.handle());
+    switch (startupShowRequest()) {
+    case SW_SHOWMINNOACTIVE:
+        // The application goes to the taskbar minimised and inactive; the main window is shown
+        // when it is restored.
+        mainWindowWaiting_ = true;
+        ShowWindow(handle(), SW_SHOWMINNOACTIVE);
+        break;
+    case SW_SHOWMAXIMIZED:
+        ShowWindow(handle(), SW_SHOWNOACTIVATE);
+        showMainWindow(SW_SHOWMAXIMIZED);
+        break;
+    default:
+        ShowWindow(handle(), SW_SHOWNOACTIVATE);
+        showMainWindow(SW_SHOWNORMAL);
+        break;
+    }
 
     MSG message{};
     for (;;) {
@@ -154,6 +176,8 @@ LRESULT Application::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             ShowOwnedPopups(handle(), FALSE);
         else if (wParam == SIZE_RESTORED) {
             ShowOwnedPopups(handle(), TRUE);
+            if (std::exchange(mainWindowWaiting_, false) && mainWindow_ != nullptr)
+                showMainWindow(SW_SHOWNORMAL);
             // Once the restore is through: until then the activation is the restored window's.
             PostMessageW(handle(), activateMainWindowMessage, 0, 0);
         }
@@ -173,10 +197,24 @@ LRESULT Application::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void Application::activateMainWindow() const
 {
-    // The last active window it owns: the main window, or the box open over it.
-    const HWND target = GetLastActivePopup(handle());
+    // The last active window it owns: the main window, or the box open over it. Once the
+    // application window itself has been active (minimised, then restored) it is the main
+    // window, or the box that keeps the main window from taking input.
+    HWND target = GetLastActivePopup(handle());
+    if ((target == nullptr || target == handle()) && mainWindow_ != nullptr) {
+        target = mainWindow_->handle();
+        if (const HWND box = GetWindow(target, GW_ENABLEDPOPUP); box != nullptr)
+            target = box;
+    }
     if (target != nullptr && target != handle() && IsWindowVisible(target) != FALSE)
         SetForegroundWindow(target);
+}
+
+void Application::showMainWindow(int how) const
+{
+    ShowWindow(mainWindow_->handle(), how);
+    UpdateWindow(mainWindow_->handle());
+    SetForegroundWindow(mainWindow_->handle());
 }
 
 } // namespace toolkit

@@ -29,10 +29,11 @@ public:
     Application(Application &&) = delete;
     Application &operator=(Application &&) = delete;
 
-    /// The program's own icon: the icon resource `name`, the application window's class icon.
+    /// The program's own icon: the icon resource `name`, given to the application window.
     void setIcon(std::string_view name);
 
-    /// Shows `mainWindow` and runs the message loop until it is closed. Returns the exit
+    /// Shows `mainWindow` as the program was asked to (normal, maximised, or minimised without
+    /// being activated) and runs the message loop until it is closed. Returns the exit
     /// status: 1, after saying why, when the windows could not be made.
     int run(TForm &mainWindow);
 
@@ -41,10 +42,12 @@ protected:
 
 private:
     void activateMainWindow() const;
+    void showMainWindow(int how) const;
 
     bool comStarted_ = false;
     Icons icons_;
     TForm *mainWindow_ = nullptr;
+    bool mainWindowWaiting_ = false; // started minimised: shown on the first restore
 };
 
 } // namespace toolkit

@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include "commands.h"
+#include "font.h"
 #include "menu.h"
 #include "text.h"
 
@@ -12,8 +14,6 @@ namespace {
 constexpr const wchar_t *formClass = L"pelmaro.Form";
 // How far a click on a scroll bar's arrow moves the contents.
 constexpr int scrollLine = 8;
-// Menu commands are numbered from here; 0 would read as no command.
-constexpr unsigned firstCommand = 100;
 
 int scrollBarWidth()
 {
@@ -27,23 +27,7 @@ int scrollBarHeight()
 
 } // namespace
 
-UniqueFont makeFont(const Font &font)
-{
-    return UniqueFont(CreateFontW(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        DEFAULT_PITCH | FF_DONTCARE, widen(font.family).c_str()));
-}
-
-int textHeight(HFONT font)
-{
-    const WindowDC screen(nullptr);
-    const Selection selected(screen.get(), font);
-    SIZE extent{};
-    GetTextExtentPoint32W(screen.get(), L"0", 1, &extent);
-    return extent.cy;
-}
-
-TForm::TForm() : Window(nullptr)
+TForm::TForm() : Window(nullptr), commands_(new CommandTable(this))
 {
     registerClass(formClass, 0, GetSysColorBrush(COLOR_BTNFACE));
     create(formClass, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr, RECT{});
@@ -52,9 +36,8 @@ TForm::TForm() : Window(nullptr)
 TForm::~TForm()
 {
     OnDestroyed = nullptr; // the message loop may be gone already
-    if (handle() != nullptr)
-        DestroyWindow(handle());
-    // The menu entries unregister their commands: before the list of them goes.
+    destroyWindow();
+    // The controls and the menu, newest first: the command table, made first, goes last.
     deleteOwned();
 }
 
@@ -118,18 +101,6 @@ void TForm::scaleToScreen(int designTextHeight)
 void TForm::close()
 {
     SendMessageW(handle(), WM_CLOSE, 0, 0);
-}
-
-unsigned TForm::registerCommand(TMenuItem *item)
-{
-    commands_.push_back(item);
-    return firstCommand + static_cast<unsigned>(commands_.size()) - 1;
-}
-
-void TForm::unregisterCommand(unsigned id)
-{
-    if (id >= firstCommand && id - firstCommand < commands_.size())
-        commands_[id - firstCommand] = nullptr;
 }
 
 void TForm::controlGeometryChanged()
@@ -310,10 +281,7 @@ void TForm::command(WPARAM wParam, LPARAM lParam)
     // with a notification that may be 0 too (BN_CLICKED).
     if (HIWORD(wParam) != 0 || lParam != 0)
         return;
-    const unsigned id = LOWORD(wParam);
-    if (id < firstCommand || id - firstCommand >= commands_.size())
-        return;
-    if (TMenuItem *item = commands_[id - firstCommand]; item != nullptr && item->OnClick)
+    if (TMenuItem *item = commands_->find(LOWORD(wParam)); item != nullptr && item->OnClick)
         item->OnClick(item);
 }
 

@@ -12,8 +12,8 @@
 
 namespace toolkit {
 
+class CommandTable;
 class TMainMenu;
-class TMenuItem;
 
 /// A classic top-level form: a resizable window with a menu bar whose client area holds the
 /// controls at fixed places and scrolls them. The scroll range reaches the right-most and
@@ -53,16 +53,9 @@ public:
     /// Called once the window is destroyed (the application ends its message loop there).
     std::function<void()> OnDestroyed;
 
-    /// The current scroll position: how far the contents are moved left and up.
-    [[nodiscard]] POINT scrollPosition() const { return scrollPosition_; }
-
     // ControlParent
     [[nodiscard]] HFONT controlFont() const override { return font_.get(); }
     void controlGeometryChanged() override;
-
-    /// The menu entry with command `id`, for WM_COMMAND; the entry registers itself.
-    unsigned registerCommand(TMenuItem *item);
-    void unregisterCommand(unsigned id);
 
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -81,14 +74,9 @@ private:
     Size outerSize_;
     Icons icons_;
     TMainMenu *menuBar_ = nullptr;
-    std::vector<TMenuItem *> commands_;
+    CommandTable *commands_; // owned, the first: the menu entries go before it
     POINT scrollPosition_{};
     bool updatingScrollBars_ = false;
 };
-
-/// A font as a layout names it, made for the screen: "MS Sans Serif", 11 pixels high.
-UniqueFont makeFont(const Font &font);
-/// The height of the text "0" in `font`: what a layout's scaling goes by.
-int textHeight(HFONT font);
 
 } // namespace toolkit

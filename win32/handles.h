@@ -16,9 +16,6 @@ struct GdiObjectRelease {
 struct IconRelease {
     void operator()(HICON icon) const { DestroyIcon(icon); }
 };
-struct WindowRelease {
-    void operator()(HWND window) const { DestroyWindow(window); }
-};
 
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectRelease>;
 using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectRelease>;

@@ -5,20 +5,16 @@
 
 namespace toolkit {
 
-TImage::TImage(Window *parent) : Control(parent)
+TImage::TImage(Window *parent) : AccessibleControl(parent)
 {
     // SS_REALSIZECONTROL off: the control keeps the picture's own size, set below.
-    if (createAs(L"Static", SS_BITMAP, SIZE{}))
-        accessible_
-            = std::make_unique<ControlAccessible>(handle(), static_cast<AccessibleFacts &>(*this));
+    createAccessibleAs(L"Static", SS_BITMAP, SIZE{});
 }
 
 TImage::~TImage()
 {
-    accessible_.reset();
     // The static only borrows the bitmap: the window goes first.
-    if (handle() != nullptr)
-        DestroyWindow(handle());
+    destroyWindow();
 }
 
 bool TImage::loadResource(std::string_view name)
@@ -35,8 +31,8 @@ bool TImage::loadResource(std::string_view name)
 
 LRESULT TImage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_GETOBJECT && accessible_)
-        if (const LRESULT answer = accessible_->answer(wParam, lParam); answer != 0)
+    if (message == WM_GETOBJECT)
+        if (const LRESULT answer = accessibleAnswer(wParam, lParam); answer != 0)
             return answer;
     return defaultHandling(message, wParam, lParam);
 }

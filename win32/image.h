@@ -1,17 +1,15 @@
 #pragma once
 
-#include "accessible.h"
-#include "control.h"
+#include "accessible_control.h"
 #include "handles.h"
 
-#include <memory>
 #include <string_view>
 
 namespace toolkit {
 
 /// Shows one picture at its own size: loading a picture resizes the control to fit it. A system
 /// static control showing a bitmap, which a screen reader reads as a graphic.
-class TImage : public Control, private AccessibleFacts {
+class TImage : public AccessibleControl {
 public:
     explicit TImage(Window *parent);
     ~TImage() override;
@@ -32,7 +30,6 @@ private:
     [[nodiscard]] std::optional<std::wstring> accessibleName() const override;
 
     UniqueBitmap picture_;
-    std::unique_ptr<ControlAccessible> accessible_;
 };
 
 } // namespace toolkit

@@ -1,24 +1,20 @@
 #include "label.h"
 
-#include "form.h"
+#include "font.h"
 #include "text.h"
 
 namespace toolkit {
 
-TLabel::TLabel(Window *parent) : Control(parent)
+TLabel::TLabel(Window *parent) : AccessibleControl(parent)
 {
     color_ = GetSysColor(COLOR_WINDOWTEXT);
-    if (createAs(L"Static", SS_LEFT | SS_NOPREFIX, SIZE{}))
-        accessible_
-            = std::make_unique<ControlAccessible>(handle(), static_cast<AccessibleFacts &>(*this));
+    createAccessibleAs(L"Static", SS_LEFT | SS_NOPREFIX, SIZE{});
 }
 
 TLabel::~TLabel()
 {
-    accessible_.reset();
     // The window goes before its font (Window's destructor would be too late for ownFont_).
-    if (handle() != nullptr)
-        DestroyWindow(handle());
+    destroyWindow();
 }
 
 void TLabel::setFont(const Font &font)
@@ -70,9 +66,8 @@ LRESULT TLabel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_GETOBJECT:
-        if (accessible_)
-            if (const LRESULT answer = accessible_->answer(wParam, lParam); answer != 0)
-                return answer;
+        if (const LRESULT answer = accessibleAnswer(wParam, lParam); answer != 0)
+            return answer;
         break;
     default:
         break;

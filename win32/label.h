@@ -1,13 +1,11 @@
 #pragma once
 
-#include "accessible.h"
+#include "accessible_control.h"
 #include "colors.h"
-#include "control.h"
 #include "handles.h"
 
 #include "toolkit/font.h"
 
-#include <memory>
 #include <string_view>
 
 namespace toolkit {
@@ -15,7 +13,7 @@ namespace toolkit {
 /// A line of plain text ('&' shown as it is) that keeps itself exactly as large as its text in
 /// its font, drawn in its own colour on the form's face. A system static control, which a
 /// screen reader reads as static text.
-class TLabel : public Control, private AccessibleFacts {
+class TLabel : public AccessibleControl {
 public:
     explicit TLabel(Window *parent);
     ~TLabel() override;
@@ -44,7 +42,6 @@ private:
     Font designedFont_;
     UniqueFont ownFont_;
     TColor color_ = RGB(0, 0, 0);
-    std::unique_ptr<ControlAccessible> accessible_;
 };
 
 } // namespace toolkit

@@ -1,6 +1,6 @@
 #include "menu.h"
 
-#include "form.h"
+#include "commands.h"
 #include "text.h"
 
 #include "toolkit/mnemonics.h"
@@ -55,13 +55,15 @@ std::vector<std::wstring> autoMnemonics(const std::vector<std::wstring> &caption
     return result;
 }
 
-TMenuItem::TMenuItem(std::string_view caption, TForm *owner)
-    : TObject(owner), form_(owner), command_(owner->registerCommand(this)), caption_(widen(caption))
+TMenuItem::TMenuItem(std::string_view caption, TObject *owner)
+    : TObject(owner), commands_(CommandTable::of(owner)),
+      command_(commands_ != nullptr ? commands_->add(this) : 0), caption_(widen(caption))
 { }
 
 TMenuItem::~TMenuItem()
 {
-    form_->unregisterCommand(command_);
+    if (commands_ != nullptr)
+        commands_->remove(command_);
     if (submenu_ != nullptr && !submenuAppended_)
         DestroyMenu(submenu_);
 }
@@ -86,7 +88,7 @@ void TMenuItem::appendTo(HMENU menu)
     AppendMenuW(menu, MF_STRING, command_, caption_.c_str());
 }
 
-TMainMenu::TMainMenu(TForm *owner) : TObject(owner), menu_(CreateMenu()) { }
+TMainMenu::TMainMenu(TObject *owner) : TObject(owner), menu_(CreateMenu()) { }
 
 TMainMenu::~TMainMenu()
 {

@@ -11,17 +11,18 @@
 
 namespace toolkit {
 
-class TForm;
+class CommandTable;
 
 /// Menu captions with mnemonics by the shared rule (toolkit::autoMnemonics), letters, digits
 /// and case read as the Win32 API reads them.
 std::vector<std::wstring> autoMnemonics(const std::vector<std::wstring> &captions);
 
-/// One menu entry, owned by its form. Its caption carries no mnemonic marker: the menu it is
-/// in assigns mnemonics to all entries. An entry with entries of its own opens a submenu.
+/// One menu entry, owned by its form, whose command table numbers it. Its caption carries no
+/// mnemonic marker: the menu it is in assigns mnemonics to all entries. An entry with entries
+/// of its own opens a submenu.
 class TMenuItem : public TObject {
 public:
-    TMenuItem(std::string_view caption, TForm *owner);
+    TMenuItem(std::string_view caption, TObject *owner);
     ~TMenuItem() override;
     TMenuItem(const TMenuItem &) = delete;
     TMenuItem &operator=(const TMenuItem &) = delete;
@@ -35,11 +36,13 @@ public:
     /// Appends `item` to this entry's submenu.
     void add(TMenuItem *item);
 
+private:
+    friend class TMainMenu;
+
     /// What a menu appends for this entry: a submenu or a command.
     void appendTo(HMENU menu);
 
-private:
-    TForm *form_;
+    CommandTable *commands_;
     unsigned command_;
     std::wstring caption_;
     HMENU submenu_ = nullptr;
@@ -50,7 +53,7 @@ private:
 /// The window's menu bar, with mnemonics assigned as entries are added.
 class TMainMenu : public TObject {
 public:
-    explicit TMainMenu(TForm *owner);
+    explicit TMainMenu(TObject *owner);
     ~TMainMenu() override;
     TMainMenu(const TMainMenu &) = delete;
     TMainMenu &operator=(const TMainMenu &) = delete;

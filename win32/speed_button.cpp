@@ -25,17 +25,10 @@ bool takesInput(HWND window)
 
 } // namespace
 
-TSpeedButton::TSpeedButton(Window *parent) : Control(parent)
+TSpeedButton::TSpeedButton(Window *parent) : AccessibleControl(parent)
 {
     // No WS_TABSTOP: the dialog manager's keys never reach it either.
-    if (createAs(L"Button", BS_PUSHBUTTON, SIZE{defaultWidth, defaultHeight}))
-        accessible_
-            = std::make_unique<ControlAccessible>(handle(), static_cast<AccessibleFacts &>(*this));
-}
-
-TSpeedButton::~TSpeedButton()
-{
-    accessible_.reset(); // cut off screen readers before the window goes
+    createAccessibleAs(L"Button", BS_PUSHBUTTON, SIZE{defaultWidth, defaultHeight});
 }
 
 std::string TSpeedButton::caption() const
@@ -91,9 +84,8 @@ LRESULT TSpeedButton::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             click();
         return 0;
     case WM_GETOBJECT:
-        if (accessible_)
-            if (const LRESULT answer = accessible_->answer(wParam, lParam); answer != 0)
-                return answer;
+        if (const LRESULT answer = accessibleAnswer(wParam, lParam); answer != 0)
+            return answer;
         return DefWindowProcW(handle(), message, wParam, lParam);
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
@@ -120,7 +112,9 @@ void TSpeedButton::paint()
     {
         const Selection font(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        // The window font's colour, as the tiles take the window's font: not the system's
+        // colour for text on buttons.
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &face,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }

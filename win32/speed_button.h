@@ -1,11 +1,9 @@
 #pragma once
 
-#include "accessible.h"
-#include "control.h"
+#include "accessible_control.h"
 #include "object.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,13 +16,13 @@ namespace toolkit {
 /// The window is a system button, so that the platform knows it for one, but every message
 /// that draws it or reads the mouse and keys is handled here. To a screen reader it is a push
 /// button named by its caption (none when empty), pressed by its default action.
-class TSpeedButton : public Control, private AccessibleFacts {
+class TSpeedButton : public AccessibleControl {
 public:
     static constexpr int defaultWidth = 23;
     static constexpr int defaultHeight = 22;
 
     explicit TSpeedButton(Window *parent);
-    ~TSpeedButton() override;
+    ~TSpeedButton() override = default;
     TSpeedButton(const TSpeedButton &) = delete;
     TSpeedButton &operator=(const TSpeedButton &) = delete;
     TSpeedButton(TSpeedButton &&) = delete;
@@ -62,7 +60,6 @@ private:
     HFONT font_ = nullptr; // the parent's: not ours to delete
     bool tracking_ = false;
     bool down_ = false;
-    std::unique_ptr<ControlAccessible> accessible_;
 };
 
 } // namespace toolkit

@@ -18,6 +18,11 @@ Window *objectOf(HWND window)
 
 Window::~Window()
 {
+    destroyWindow();
+}
+
+void Window::destroyWindow()
+{
     if (handle_ != nullptr)
         DestroyWindow(handle_); // WM_NCDESTROY clears handle_
 }

@@ -30,6 +30,10 @@ protected:
     /// Makes a system control and takes over its messages.
     bool createControl(const wchar_t *systemClass, DWORD style, HWND parent, RECT place);
 
+    /// Destroys the window now, for an object whose members must outlive it (a font, a
+    /// bitmap, the menu's commands); the destructor does it otherwise.
+    void destroyWindow();
+
     virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     /// What the window's class does with a message.
     LRESULT defaultHandling(UINT message, WPARAM wParam, LPARAM lParam);

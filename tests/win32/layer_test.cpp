@@ -12,12 +12,9 @@
 #include <oleacc.h>
 #include <windowsx.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 using namespace toolkit;
 
@@ -200,6 +197,24 @@ TEST(Scrolling, MovesEveryControlAlikeAndAGrownWindowPutsThemBack)
     }
 }
 
+TEST(Scrolling, AWindowResizedWhileScrolledMeasuresTheRangesUnscrolled)
+{
+    auto form = makeForm({138, 154});
+    // The farthest tile ends at (138, 132) in the contents, wherever they are scrolled to.
+    tileAt(*form, 0, 0);
+    tileAt(*form, 115, 110);
+    SendMessageW(form->handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(form->handle(), WM_HSCROLL, SB_BOTTOM, 0);
+    ASSERT_GT(scrollInfo(form->handle(), SB_VERT).nPos, 0);
+    ASSERT_GT(scrollInfo(form->handle(), SB_HORZ).nPos, 0);
+    for (const Size size : {Size{130, 150}, Size{145, 160}}) {
+        form->setOuterSize(size);
+        ASSERT_GT(scrollInfo(form->handle(), SB_VERT).nPos, 0) << size.width;
+        ASSERT_GT(scrollInfo(form->handle(), SB_HORZ).nPos, 0) << size.width;
+        expectBarsFollowTheControls(*form, SIZE{138, 132});
+    }
+}
+
 // --- The speed button ----------------------------------------------------------------------
 
 enum class Mouse { downInside, doubleInside, moveOutside, moveInside, upInside, upOutside };
@@ -261,12 +276,32 @@ INSTANTIATE_TEST_SUITE_P(Sequences, SpeedButtonPress,
         PressCase{"released elsewhere", {Mouse::downInside, Mouse::upOutside}, 0},
         PressCase{"left and back",
             {Mouse::downInside, Mouse::moveOutside, Mouse::moveInside, Mouse::upInside}, 1},
-        PressCase{
-            "left and released there", {Mouse::downInside, Mouse::moveOutside, Mouse::upInside}, 1},
+        PressCase{"left and released there",
+            {Mouse::downInside, Mouse::moveOutside, Mouse::upOutside}, 0},
         PressCase{"double click",
             {Mouse::downInside, Mouse::upInside, Mouse::doubleInside, Mouse::upInside}, 2},
         PressCase{"release with no press", {Mouse::upInside}, 0}),
     caseName<PressCase>);
+
+/// The columns of `window`'s client area where it shows something darker than its face, as read
+/// back from the window's own pixels.
+std::vector<int> inkedColumns(HWND window)
+{
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    const RECT client = clientOf(window);
+    const WindowDC dc(window);
+    std::vector<int> columns;
+    for (int x = 0; x < client.right; ++x)
+        for (int y = 3; y < client.bottom - 3; ++y)
+            if (const COLORREF pixel = GetPixel(dc.get(), x, y); pixel != CLR_INVALID
+                && GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 200 && x >= 3
+                && x < client.right - 3) {
+                columns.push_back(x);
+                break;
+            }
+    return columns;
+}
 
 TEST(SpeedButton, HasTheClassicSizeAndACaptionWithoutMnemonics)
 {
@@ -274,10 +309,26 @@ TEST(SpeedButton, HasTheClassicSizeAndACaptionWithoutMnemonics)
     TSpeedButton *tile = tileAt(*form, 0, 0);
     EXPECT_EQ(tile->width(), 23);
     EXPECT_EQ(tile->height(), 22);
-    tile->setCaption("&1");
-    EXPECT_EQ(tile->caption(), "&1");
     const bool tabStop = (GetWindowLongPtrW(tile->handle(), GWL_STYLE) & WS_TABSTOP) != 0;
     EXPECT_FALSE(tabStop);
+    // "&&" drawn as a mnemonic's text would be one ampersand, "&" alone nothing: drawn as it
+    // stands, the two are twice and once as wide on the screen.
+    tile->setCaption("&");
+    const std::vector<int> one = inkedColumns(tile->handle());
+    tile->setCaption("&&");
+    const std::vector<int> two = inkedColumns(tile->handle());
+    ASSERT_FALSE(one.empty()) << "no ampersand drawn";
+    ASSERT_FALSE(two.empty());
+    EXPECT_GE(two.back() - two.front() + 1, 2 * (one.back() - one.front() + 1));
+    EXPECT_EQ(tile->caption(), "&&");
+}
+
+TEST(SpeedButton, GivenTheFocusHandsItBackToItsWindow)
+{
+    auto form = makeForm({300, 250});
+    TSpeedButton *tile = tileAt(*form, 0, 0);
+    SetFocus(tile->handle());
+    EXPECT_EQ(GetFocus(), form->handle());
 }
 
 TEST(SpeedButton, AClickWhileItsWindowTakesNoInputIsNone)
@@ -394,20 +445,25 @@ TEST(Label, IsAsLargeAsItsTextInItsOwnFontAndShowsAmpersandsAsTheyAre)
     auto *label = new TLabel(form->contents());
     label->setFont({"MS Sans Serif", 11});
     label->move(128, 88);
-    for (const char *text : {"www.example.com", "a&b", "W"}) {
-        label->setCaption(text);
-        // Measured here with a font made from the same description.
-        UniqueFont font = makeFont({"MS Sans Serif", 11});
+    // The font the layout names, made here as any program makes it, and the text measured as
+    // DrawText lays out one line of it, '&' a plain character.
+    LOGFONTW named{};
+    named.lfHeight = -11;
+    named.lfWeight = FW_NORMAL;
+    named.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(named.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
+    const UniqueFont font(CreateFontIndirectW(&named));
+    for (const wchar_t *text : {L"www.example.com", L"a&b", L"W"}) {
+        label->setCaption(narrow(text));
         const WindowDC screen(nullptr);
         const Selection selected(screen.get(), font.get());
-        const std::wstring wide = widen(text);
-        SIZE extent{};
-        GetTextExtentPoint32W(screen.get(), wide.c_str(), static_cast<int>(wide.size()), &extent);
-        EXPECT_EQ(label->width(), extent.cx) << text;
-        EXPECT_EQ(label->height(), extent.cy) << text;
-        EXPECT_EQ(label->x(), 128) << text;
+        RECT extent{};
+        DrawTextW(screen.get(), text, -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        EXPECT_EQ(label->width(), extent.right) << narrow(text);
+        EXPECT_EQ(label->height(), extent.bottom) << narrow(text);
+        EXPECT_EQ(label->x(), 128) << narrow(text);
         const bool plain = (GetWindowLongPtrW(label->handle(), GWL_STYLE) & SS_NOPREFIX) != 0;
-        EXPECT_TRUE(plain) << text;
+        EXPECT_TRUE(plain) << narrow(text);
     }
 }
 
@@ -519,91 +575,112 @@ INSTANTIATE_TEST_SUITE_P(Paths, Title,
 
 // --- The message box -----------------------------------------------------------------------
 
-/// What a box opened by this thread shows, read from a second thread, which then closes it.
+/// What a box shows, read in its owner's WM_ENTERIDLE: a modal box sends it there whenever it
+/// has shown itself and waits for the player. The box is then closed as the case says.
 struct BoxReading {
     std::wstring title;
     std::wstring text;
     std::wstring button;
+    bool visible = false;
     bool okIsDefault = false;
     bool hasIcon = false;
     bool ownerBlocked = false;
     POINT centre{};
 };
 
-HWND findBox(DWORD thread)
-{
-    HWND found = nullptr;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM result) {
-            wchar_t name[16]{};
-            GetClassNameW(window, name, 16);
-            if (std::wstring(name) == L"#32770" && IsWindowVisible(window) != FALSE) {
-                *reinterpret_cast<HWND *>(result) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // The bits of a button's style that say which kind of button it is.
 constexpr LONG_PTR buttonType = 0x0F;
 
 enum class Close { okButton, enter, escape, closeBox };
+
+struct BoxWatch {
+    Close how = Close::okButton;
+    WNDPROC owners = nullptr;
+    bool seen = false;
+    BoxReading reading;
+};
+
+BoxWatch *boxWatch = nullptr;
+
+void readAndClose(HWND box, BoxWatch &watch)
+{
+    BoxReading &reading = watch.reading;
+    reading.title = windowText(box);
+    reading.text = windowText(GetDlgItem(box, 0xFFFF));
+    reading.button = windowText(GetDlgItem(box, IDOK));
+    reading.visible = IsWindowVisible(box) != FALSE;
+    reading.okIsDefault
+        = (GetWindowLongPtrW(GetDlgItem(box, IDOK), GWL_STYLE) & buttonType) == BS_DEFPUSHBUTTON;
+    reading.hasIcon = GetDlgItem(box, 0x14) != nullptr;
+    reading.ownerBlocked = IsWindowEnabled(GetWindow(box, GW_OWNER)) == FALSE;
+    RECT place{};
+    GetWindowRect(box, &place);
+    reading.centre = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    const HWND ok = GetDlgItem(box, IDOK);
+    switch (watch.how) {
+    case Close::okButton:
+        PostMessageW(ok, BM_CLICK, 0, 0);
+        break;
+    case Close::enter:
+        PostMessageW(ok, WM_KEYDOWN, VK_RETURN, 0);
+        break;
+    case Close::escape:
+        PostMessageW(ok, WM_KEYDOWN, VK_ESCAPE, 0);
+        break;
+    case Close::closeBox:
+        PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+}
+
+// Past this, a box that never told its owner is closed unread, so that the case fails.
+constexpr UINT_PTR giveUpTimer = 1;
+constexpr UINT giveUpAfter = 30000; // ms
+
+LRESULT CALLBACK watchingOwner(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && !boxWatch->seen) {
+        boxWatch->seen = true;
+        readAndClose(reinterpret_cast<HWND>(lParam), *boxWatch);
+    }
+    if (message == WM_TIMER && wParam == giveUpTimer) {
+        KillTimer(window, giveUpTimer);
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND box, LPARAM) {
+                wchar_t name[16]{};
+                GetClassNameW(box, name, 16);
+                if (std::wstring(name) == L"#32770")
+                    PostMessageW(box, WM_CLOSE, 0, 0);
+                return TRUE;
+            },
+            0);
+    }
+    return CallWindowProcW(boxWatch->owners, window, message, wParam, lParam);
+}
 
 class Congratulation : public ::testing::TestWithParam<Close> { };
 
 TEST_P(Congratulation, ShowsTheTextWithOneOkButtonAndClosesEveryWay)
 {
     auto form = makeForm({300, 250});
-    const DWORD thread = GetCurrentThreadId();
-    BoxReading reading;
-    std::atomic<bool> seen{false};
-    const Close how = GetParam();
-    std::thread closer([&] {
-        HWND box = nullptr;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while ((box = findBox(thread)) == nullptr && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (box == nullptr)
-            return;
-        reading.title = windowText(box);
-        reading.text = windowText(GetDlgItem(box, 0xFFFF));
-        reading.button = windowText(GetDlgItem(box, IDOK));
-        reading.okIsDefault = (GetWindowLongPtrW(GetDlgItem(box, IDOK), GWL_STYLE) & buttonType)
-            == BS_DEFPUSHBUTTON;
-        reading.hasIcon = GetDlgItem(box, 0x14) != nullptr;
-        reading.ownerBlocked = IsWindowEnabled(GetWindow(box, GW_OWNER)) == FALSE;
-        RECT place{};
-        GetWindowRect(box, &place);
-        reading.centre = {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-        seen = true;
-        const HWND ok = GetDlgItem(box, IDOK);
-        switch (how) {
-        case Close::okButton:
-            PostMessageW(ok, BM_CLICK, 0, 0);
-            break;
-        case Close::enter:
-            PostMessageW(ok, WM_KEYDOWN, VK_RETURN, 0);
-            break;
-        case Close::escape:
-            PostMessageW(ok, WM_KEYDOWN, VK_ESCAPE, 0);
-            break;
-        case Close::closeBox:
-            PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
-            break;
-        }
-    });
+    BoxWatch watch;
+    watch.how = GetParam();
+    boxWatch = &watch;
+    watch.owners = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        form->handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchingOwner)));
+    SetTimer(form->handle(), giveUpTimer, giveUpAfter, nullptr);
     showMessage("BRAVO Majstore!!!", form.get());
-    closer.join();
-    ASSERT_TRUE(seen);
-    wchar_t program[MAX_PATH]{};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    EXPECT_EQ(reading.title, applicationTitle(program));
+    KillTimer(form->handle(), giveUpTimer);
+    SetWindowLongPtrW(form->handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watch.owners));
+    boxWatch = nullptr;
+    ASSERT_TRUE(watch.seen) << "no box told its owner it waits";
+    const BoxReading &reading = watch.reading;
+    // The title rule applied to this program's own name, layer_tests.exe.
+    EXPECT_EQ(reading.title, L"layer_tests");
     EXPECT_EQ(reading.text, L"BRAVO Majstore!!!");
     EXPECT_EQ(reading.button, L"OK");
+    EXPECT_TRUE(reading.visible);
     EXPECT_TRUE(reading.okIsDefault);
     EXPECT_FALSE(reading.hasIcon);
     EXPECT_TRUE(reading.ownerBlocked);

@@ -56,7 +56,6 @@ class SlideTest(SessionCase):
     """Clicks that must do nothing, each followed by one that must slide: the slide is seen,
     and the board it leaves says whether anything came before it."""
 
-    # (clicks that change nothing, the click that slides), from the start-up arrangement.
     # (clicks that change nothing, the click that slides), from the start-up arrangement;
     # the comments name where the empty place is before each.
     CASES = [

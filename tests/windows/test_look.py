@@ -2,8 +2,8 @@
 
 import unittest
 
-from winplay import (STARTUP, TILE, Rect, SessionCase, bounds, caption_pixels, predict, rect_of,
-                     settled, shown_captions)
+from winplay import (STARTUP, TILE, Rect, SessionCase, bounds, caption_pixels, inset, predict,
+                     rect_of, settled, shown_captions)
 
 
 class PressTest(SessionCase):
@@ -41,7 +41,8 @@ class PressTest(SessionCase):
         reading = game.read()
         raised = self.caption_while(game, reading, 8, bool, "the caption of 8")
         self.session.xdotool("mousemove", *reading.place(8).centre, "mousedown", 1)
-        self.caption_while(game, reading, 8, lambda p: p != raised, "the press on 8")
+        pressed = self.caption_while(game, reading, 8, lambda p: p != raised, "the press on 8")
+        self.assertEqual(pressed, {(x + 1, y + 1) for x, y in raised}, "8 drawn pressed")
         self.assertEqual(game.read().board(), board, "a tile that slid while held")
         self.session.xdotool("mouseup", 1)
         self.assertBoardAfter(game, board, predict(board, 8), "a release over 8")
@@ -74,6 +75,29 @@ class PressTest(SessionCase):
         # It clicked the empty place, which moves nothing: 11, above it, then slides.
         game.play_all([11])
         self.assertBoardAfter(game, once, predict(once, 11), "a double click, then 11")
+
+
+class CaptionColourTest(SessionCase):
+    """The tiles take the window's font, whose colour is the window's text colour; the system's
+    colour for text on buttons is another, here told apart."""
+
+    COLOURS = r"HKCU\Control Panel\Colors"
+    WINDOW_TEXT, BUTTON_TEXT = (0, 255, 255), (255, 255, 0)
+    REGISTRY = ((COLOURS, "WindowText", "REG_SZ", "0 255 255"),
+                (COLOURS, "ButtonText", "REG_SZ", "255 255 0"))
+
+    def test_captions_are_drawn_in_the_window_text_colour(self):
+        game = self.game()
+        reading = game.read()
+        face = inset(reading.place(1), 3)
+
+        def caption():
+            screen = self.session.screen()
+            return {screen(x, y) for x, y in screen.text(face)}
+        # Cyan keeps its red lowest, yellow its blue, whatever a text's edges blend with.
+        shown = settled(caption, bool, what="the caption of tile 1")
+        self.assertIn(self.WINDOW_TEXT, shown, "no pixel of the caption in the window's text colour")
+        self.assertEqual([c for c in shown if c[2] < c[0]], [], "the caption in the buttons' colour")
 
 
 class ScrollTest(SessionCase):

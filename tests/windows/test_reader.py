@@ -30,6 +30,14 @@ def location(node):
     return Rect(x, y, width, height)
 
 
+def names_by_place(reading):
+    """The reader's names of the push buttons, by the board index of the place each stands at."""
+    buttons = [n for n in accessible_nodes(reading.main["msaaTree"])
+               if n.get("role") == ROLE_PUSHBUTTON]
+    by_place = {repr(location(n)): n["name"] for n in buttons}
+    return [by_place.get(repr(reading.place(i)), "(none there)") for i in range(1, 17)]
+
+
 class ReaderTest(SessionCase):
     def test_each_tile_is_a_push_button_named_by_its_caption(self):
         game = self.game()
@@ -38,17 +46,13 @@ class ReaderTest(SessionCase):
                    if n.get("role") == ROLE_PUSHBUTTON]
         self.assertEqual(len(buttons), 16, [(n.get("role"), n.get("name")) for n in
                                             accessible_nodes(reading.main["msaaTree"])])
-        by_place = {repr(location(n)): n["name"] for n in buttons}
-        names = [by_place.get(repr(reading.place(i)), "(none there)") for i in range(1, 17)]
         # The empty place has no name at all (None), not an empty one.
-        self.assertEqual(names, STARTUP[:15] + [None])
+        self.assertEqual(names_by_place(reading), STARTUP[:15] + [None])
 
-        # After a slide the reader reads the new board.
-        game.play(12)
-        moved = [n["name"] for n in accessible_nodes(game.read().main["msaaTree"])
-                 if n.get("role") == ROLE_PUSHBUTTON]
-        self.assertEqual(moved.count(None), 1)
-        self.assertEqual(sorted(n for n in moved if n), sorted(STARTUP[:15]))
+        # After a slide the reader reads the new board, place by place: the tile that slid
+        # named by its number where it went, the place it left unnamed.
+        board = game.play(12)
+        self.assertEqual(names_by_place(game.read()), [n or None for n in board])
 
     def test_the_box_reads_its_text_and_its_ok_button(self):
         game = self.game()

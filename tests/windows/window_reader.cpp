@@ -2,6 +2,9 @@
 // as one line of JSON for the tests that play the game from outside:
 //   window_reader.exe NAME.EXE    the windows of every process run from NAME.EXE (case ignored)
 //   window_reader.exe --ready     prints {} (the prefix is then ready for the tests)
+//   window_reader.exe --start SHOW PROGRAM.exe
+//                                 starts PROGRAM as a shortcut does, with the show command SHOW
+//                                 (a number) in its STARTUPINFO, and passes on its exit status
 // It reads only what any other program may read: the window tree, scroll bars, the GUI
 // thread's focus and the standard accessibility (MSAA) objects. Menus are not read: Wine
 // does not let another process read them.
@@ -320,14 +323,39 @@ void writeMetrics(json::Writer &out)
     out.endObject();
 }
 
+int startShown(int show, const std::wstring &program)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION started{};
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+            nullptr, &startup, &started)
+        == FALSE) {
+        std::fputs("window_reader.exe: the program could not be started\n", stderr);
+        return 127;
+    }
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(started.hProcess, &status);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return static_cast<int>(status);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
 {
+    if (argc == 4 && std::wstring(argv[1]) == L"--start")
+        return startShown(_wtoi(argv[2]), argv[3]);
     // Read in the screen's own pixels, whatever the logical resolution.
     SetProcessDPIAware();
     if (argc != 2) {
-        std::fputs("usage: window_reader.exe NAME.EXE | --ready\n", stderr);
+        std::fputs(
+            "usage: window_reader.exe NAME.EXE | --ready | --start SHOW PROGRAM.exe\n", stderr);
         return 2;
     }
     json::Writer out;

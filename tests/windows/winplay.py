@@ -43,6 +43,11 @@ OPENED = Rect(273, 170, 138, 154)
 WS_VISIBLE = 0x10000000
 WS_DISABLED = 0x08000000
 WS_CAPTION = 0x00C00000
+WS_MINIMIZE = 0x20000000
+WS_MAXIMIZE = 0x01000000
+SW_SHOWNORMAL = 1
+SW_SHOWMAXIMIZED = 3
+SW_SHOWMINNOACTIVE = 7
 ROLE_CLIENT = 0x0A
 ROLE_PUSHBUTTON = 0x2B
 ROLE_STATICTEXT = 0x29
@@ -286,6 +291,22 @@ class Reading:
         return found[0] if len(found) == 1 else None
 
     @property
+    def game_window(self):
+        """The top-level window that holds the tile "15", shown or not."""
+        found = [w for w in self.windows if w["class"] not in ("#32770", "#32768")
+                 and any(c["text"] == "15" for c in w["children"])]
+        return found[0] if len(found) == 1 else None
+
+    @property
+    def application(self):
+        """The window that owns the game's window: the one that stands for the program on
+        the taskbar."""
+        game = self.game_window
+        if not game or not game["owner"]:
+            return None
+        return next((w for w in self.windows if w["hwnd"] == game["owner"]), None)
+
+    @property
     def box(self):
         found = [w for w in self.windows if w["visible"] and w["class"] == "#32770"]
         return found[0] if found else None
@@ -429,16 +450,27 @@ class Reading:
 class Game:
     """The program run in a Session. `exe` is a path; `name` the name it runs by."""
 
-    def __init__(self, session, exe=EXE):
+    def __init__(self, session, exe=EXE, show=None):
         self.session = session
         self.exe = exe
         self.name = os.path.basename(exe)
+        # None, or the show command (SW_SHOWNORMAL, ...) the program is started with, as a
+        # shortcut starts it: the request it finds in its STARTUPINFO.
+        self.show = show
         self.process = None
         self.last = None
 
     def __enter__(self):
-        self.process = self.session.start(self.exe)
-        self.wait(lambda r: r.main and r.board(), what="the game's window and its board")
+        if self.show is None:
+            self.process = self.session.start(self.exe)
+        else:
+            # The starter, in the game's process group, lasts as long as the game.
+            self.process = self.session.start(INSPECT, "--start", self.show,
+                                              "Z:" + os.path.abspath(self.exe).replace("/", "\\"))
+        if self.show == SW_SHOWMINNOACTIVE:
+            self.wait(lambda r: r.application, what="the game's windows")
+        else:
+            self.wait(lambda r: r.main and r.board(), what="the game's window and its board")
         return self
 
     def __exit__(self, *exc):
@@ -540,7 +572,7 @@ class Game:
     def solve(self):
         """Plays the board into order and waits for the congratulation box."""
         reading = self.enlarge()
-        assert reading.view().contains(reading.place(16).translated(0, 0)), reading.view()
+        assert reading.view().contains(reading.place(16)), reading.view()
         clicks = solve(reading.board())
         self.play_all(clicks)
         return self.wait_box()
@@ -554,13 +586,18 @@ def box_buttons(box):
     return [c for c in box["children"] if c["class"].lower() == "button" and c["visible"]]
 
 
-def caption_close_box(window, metrics):
-    """The centre of a window's close box: the last of the caption's buttons, each SM_CXSIZE
-    wide, inside the frame, whose width the window's own left edge shows."""
+def caption_button(window, metrics, from_right):
+    """The centre of one of a window's caption buttons, counted from the right (0 the close
+    box, 2 the minimise box of a window with all three), each SM_CXSIZE wide, inside the
+    frame, whose width the window's own left edge shows."""
     outer = rect_of(window["rect"])
     frame = rect_of(window["client"]).x - outer.x
-    return (outer.right - frame - metrics["cxsize"] // 2 - 1,
+    return (outer.right - frame - metrics["cxsize"] * from_right - metrics["cxsize"] // 2 - 1,
             outer.y + frame + metrics["cycaption"] // 2)
+
+
+def caption_close_box(window, metrics):
+    return caption_button(window, metrics, 0)
 
 
 class SessionCase(unittest.TestCase):
@@ -574,8 +611,8 @@ class SessionCase(unittest.TestCase):
         cls.session = Session(cls.REGISTRY).__enter__()
         cls.addClassCleanup(cls.session.close)
 
-    def game(self, exe=EXE):
-        game = Game(self.session, exe)
+    def game(self, exe=EXE, show=None):
+        game = Game(self.session, exe, show)
         self.enterContext(game)
         # Run before the game is ended, which the line above has arranged.
         self.addCleanup(self._screen_on_failure, game)
