@@ -5,6 +5,7 @@
 #   tests/lint.sh python          - the Python alone: pyflakes over every Python file of ours
 #   tests/lint.sh tidy BUILD_DIR  - clang-tidy over every translation unit of ours
 #   tests/lint.sh tidy-windows BUILD_DIR - the same over the Windows build's (MinGW-w64)
+#   tests/lint.sh tidy-web BUILD_DIR - the same over the browser build's (Emscripten)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -93,8 +94,39 @@ case "${1:-}" in
         }
         echo "${#units[@]} translation units clean"
         ;;
+    tidy-web)
+        build=${2:?the browser build directory, with compile_commands.json}
+        units=()
+        for file in "${sources[@]}"; do
+            [[ $file == *.cpp ]] && grep -qF "\"file\": \"$PWD/$file\"" "$build/compile_commands.json" \
+                && units+=("$PWD/$file")
+        done
+        # clang reads the program as em++ builds it: for its target, with the C++ library and C
+        # headers of Emscripten's sysroot in em++'s order and none of the host's, but with its
+        # own intrinsics, as those of the clang em++ drives (another release elsewhere) need not
+        # read in clang 14. These keep the place em++ gives its clang's: the folders listed
+        # before them are searched as system folders, those after only after all of them.
+        compiler=$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' "$build/compile_commands.json" | head -n 1)
+        arguments=(-extra-arg=--target=wasm32-unknown-emscripten -extra-arg=-nostdlibinc
+            -extra-arg=-Wno-unused-command-line-argument)
+        order=-isystem
+        while IFS= read -r folder; do
+            folder=$(realpath -m "$folder")
+            if [[ $folder == */lib/clang/*/include ]]; then
+                order=-idirafter
+            else
+                arguments+=("-extra-arg=$order$folder")
+            fi
+        done < <(echo | "$compiler" -xc++ -E -v - 2>&1 \
+            | sed -n '/^#include <...> search starts here:/,/^End of search list/s/^ //p')
+        "run-clang-tidy-$pinned" -quiet -clang-tidy-binary "$(command -v "clang-tidy-$pinned")" -p "$build" -j "$(nproc)" "${arguments[@]}" "${units[@]}" >"$build/clang-tidy.log" 2>&1 || {
+            grep -E 'warning:|error:' "$build/clang-tidy.log" | sort -u
+            exit 1
+        }
+        echo "${#units[@]} translation units clean"
+        ;;
     *)
-        echo "usage: $0 format | python | tidy BUILD_DIR | tidy-windows BUILD_DIR" >&2
+        echo "usage: $0 format | python | tidy BUILD_DIR | tidy-windows BUILD_DIR | tidy-web BUILD_DIR" >&2
         exit 2
         ;;
 esac
