@@ -96,9 +96,12 @@ case "${1:-}" in
         ;;
     tidy-web)
         build=${2:?the browser build directory, with compile_commands.json}
+        # The browser layer alone: the rules, the null layer and the tests that this build
+        # compiles too are read in the Linux build's check, and Emscripten's C++ library only
+        # brings findings of its own there (throws it shows where GCC's hides them).
         units=()
         for file in "${sources[@]}"; do
-            [[ $file == *.cpp ]] && grep -qF "\"file\": \"$PWD/$file\"" "$build/compile_commands.json" \
+            [[ $file == web/*.cpp ]] && grep -qF "\"file\": \"$PWD/$file\"" "$build/compile_commands.json" \
                 && units+=("$PWD/$file")
         done
         # clang reads the program as em++ builds it: for its target, with the C++ library and C
