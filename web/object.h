@@ -1,31 +1,5 @@
 #pragma once
 
-#include <vector>
-
-namespace toolkit {
-
-/// What every control is, as an event handler's sender. An object may own others: they are
-/// deleted with it, newest first, unless deleted before, which takes them off its list.
-class TObject {
-public:
-    explicit TObject(TObject *owner = nullptr);
-    virtual ~TObject();
-    TObject(const TObject &) = delete;
-    TObject &operator=(const TObject &) = delete;
-    TObject(TObject &&) = delete;
-    TObject &operator=(TObject &&) = delete;
-
-    [[nodiscard]] TObject *owner() const { return owner_; }
-    [[nodiscard]] const std::vector<TObject *> &owned() const { return owned_; }
-
-protected:
-    /// Deletes what this object owns, newest first. For an owner whose own members must still
-    /// be there while its parts go (a form's menu commands, its window).
-    void deleteOwned();
-
-private:
-    TObject *owner_ = nullptr;
-    std::vector<TObject *> owned_;
-};
-
-} // namespace toolkit
+// A page's elements are not what the controls' handlers are given: the controls are
+// owned as toolkit's plain object tree owns them.
+#include "toolkit/object_tree.h"

@@ -1,4 +1,4 @@
-#include "object.h"
+#include "object_tree.h"
 
 #include <algorithm>
 
@@ -12,11 +12,16 @@ TObject::TObject(TObject *owner) : owner_(owner)
 
 TObject::~TObject()
 {
-    // Each leaves this list as it goes.
-    while (!owned_.empty())
-        delete owned_.back();
+    deleteOwned();
     if (owner_ != nullptr)
         std::erase(owner_->owned_, this);
+}
+
+void TObject::deleteOwned()
+{
+    // Each one takes itself off the list as it goes.
+    while (!owned_.empty())
+        delete owned_.back();
 }
 
 } // namespace toolkit

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+namespace toolkit {
+
+/// TObject for the layers whose platform has no objects of its own (win32/, web/, null/; Qt's
+/// are QObjects): what every control is, as an event handler's sender. An object may own
+/// others: they are deleted with it, newest first, unless deleted before, which takes them off
+/// its list.
+class TObject {
+public:
+    explicit TObject(TObject *owner = nullptr);
+    virtual ~TObject();
+    TObject(const TObject &) = delete;
+    TObject &operator=(const TObject &) = delete;
+    TObject(TObject &&) = delete;
+    TObject &operator=(TObject &&) = delete;
+
+    [[nodiscard]] TObject *owner() const { return owner_; }
+    [[nodiscard]] const std::vector<TObject *> &owned() const { return owned_; }
+
+protected:
+    /// Deletes what this object owns, newest first. For an owner whose own members must still
+    /// be there while its parts go (a form's menu commands, its window).
+    void deleteOwned();
+
+private:
+    TObject *owner_ = nullptr;
+    std::vector<TObject *> owned_;
+};
+
+} // namespace toolkit
