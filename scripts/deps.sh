@@ -15,6 +15,10 @@
 #   scripts/deps.sh bench   - the test set, plus the benchmark's peer, what the floor needs,
 #                             GNOME's font and settings tool, and the libraries of Qt's extra
 #                             image formats
+#   scripts/deps.sh webbench - what bench/web.sh needs: the page's build (Emscripten, CMake,
+#                             Ninja, GoogleTest), the browsers, the private desktop, what unpacks and
+#                             builds the peer from Debian's source package (dpkg-dev, make,
+#                             perl)
 #   scripts/deps.sh release - what scripts/test-release.sh needs on this machine: debootstrap,
 #                             and the private display that a fresh system's game is shown on
 #   scripts/deps.sh windows - what builds the Windows program and what a Windows player
@@ -50,6 +54,9 @@ windows_test=(wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
 release=(debootstrap xvfb x11-utils xdotool openbox dbus-daemon python3)
 bench=(sgt-puzzles libx11-dev gcc fonts-cantarell libglib2.0-bin
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
+webbench=(emscripten nodejs cmake ninja-build googletest make perl dpkg-dev xz-utils gzip
+          chromium firefox-esr xvfb x11-utils x11-xserver-utils openbox dbus-daemon dbus-bin
+          imagemagick python3 python3-xlib)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
@@ -59,7 +66,8 @@ case "${1:-}" in
     test) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}") ;;
     bench) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}" "${bench[@]}") ;;
     release) wanted=("${release[@]}") ;;
-    *) echo "usage: $0 build|package|check|windows|test|bench|release" >&2; exit 2 ;;
+    webbench) wanted=("${webbench[@]}") ;;
+    *) echo "usage: $0 build|package|check|windows|test|bench|release|webbench" >&2; exit 2 ;;
 esac
 
 installed() {
