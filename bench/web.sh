@@ -4,7 +4,8 @@
 # "fifteen" built from Debian's source package with Debian's Emscripten, and prints the tables:
 # what a player downloads (bytes, and gzip -9 bytes as a web server may send it), then, in one
 # Chromium on a private X desktop with the pages loaded in interleaved rounds, the time from
-# navigation to the board painted on the screen and the page's memory (bench/web_startup.py).
+# navigation to the board painted on the screen and the page's memory (bench/web_startup.py),
+# and the same in one Firefox ESR.
 #   bench/web.sh [ROUNDS]   (default 15)
 # PELMARO_WEB_PAGE=FILE measures that page instead of building the `web` preset's.
 set -euo pipefail
@@ -90,8 +91,11 @@ if [ ${#peer[@]} -gt 0 ]; then
 fi
 # Where the game's window opens: the board is what its frame holds.
 window=273,170,138,154
-echo
-echo "## First paint and memory in the browser"
-echo
-/usr/bin/python3 -B bench/web_startup.py "${1:-15}" \
-    pelmaro="$work/pelmaro/pelmaro.html@$window" floor="$work/floor/web_floor.html@$window" "${peer[@]}"
+for browser in "chromium Chromium" "firefox Firefox ESR"; do
+    echo
+    echo "## First paint and memory in ${browser#* }"
+    echo
+    /usr/bin/python3 -B bench/web_startup.py --browser "${browser%% *}" "${1:-15}" \
+        pelmaro="$work/pelmaro/pelmaro.html@$window" floor="$work/floor/web_floor.html@$window" \
+        "${peer[@]}"
+done

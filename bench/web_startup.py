@@ -1,8 +1,9 @@
 """First paint and memory of pages in one browser, side by side.
 
-One private Xvfb desktop with openbox (tests/e2e/desktop.py) and one browser on it, full screen
-with no toolbar (so that the page's viewport is the screen, CSS pixel for pixel), driven through
-its own automation channel only to open a tab, navigate and close the tab. The pages are served
+One private Xvfb desktop with openbox (tests/e2e/desktop.py) and one browser on it (Chromium,
+or Firefox ESR), full screen with no toolbar (so that the page's viewport is the screen, CSS
+pixel for pixel), driven through its own automation channel only to open a tab, navigate, read
+the browser's own paint timing and close the tab. The pages are served
 by a static HTTP server on the loopback address, each from its own folder. The pages are loaded
 in turn, interleaved (A B C A B C ...), WARMUP rounds first. For each load:
 - a new tab, left blank until the screen is still, then navigated to the page;
@@ -20,7 +21,8 @@ makes (a script run before the page's own wraps WebAssembly's constructors) and 
 sizes a second after the page has come to rest.
 Ratios are per round (the first page's figure over the other's in the same round), then the
 median; every figure is the median with the interquartile range.
-Usage: web_startup.py ROUNDS NAME=FOLDER/FILE[@REGION]...   (the first is the one compared)
+Usage: web_startup.py [--browser chromium|firefox] ROUNDS NAME=FOLDER/FILE[@REGION]...
+  The first page is the one compared; Chromium unless another browser is named.
   REGION: the board's region on the screen, as X,Y,W,H in CSS pixels or as a CSS selector of
   the element that holds it (read once from the page's layout before the rounds); the whole
   viewport if not given.
@@ -195,6 +197,145 @@ class Chromium:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
+class Firefox:
+    """Debian's Firefox ESR on the desktop, in kiosk mode, spoken to through Marionette, its own
+    remote protocol (JSON messages each led by its length, over a loopback TCP connection)."""
+
+    def __init__(self, desktop):
+        self.profile = tempfile.mkdtemp(prefix="pelmaro-webbench-")
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        preferences = {
+            "marionette.port": port,
+            # No process started ahead for the next tab, so that the one a page brings is its
+            # own; none kept for a site once its last tab has gone.
+            "dom.ipc.processPrelaunch.enabled": False,
+            "dom.ipc.keepProcessesAlive.webIsolated.perOrigin": 0,
+            "browser.startup.page": 0, "browser.startup.homepage": "about:blank",
+            "browser.startup.homepage_override.mstone": "ignore",
+            "browser.aboutwelcome.enabled": False, "browser.shell.checkDefaultBrowser": False,
+            "datareporting.policy.dataSubmissionEnabled": False,
+            "toolkit.telemetry.reportingpolicy.firstRun": False, "app.update.enabled": False,
+            # Scroll bars that stay, as Chromium's do: GTK's overlay bars are shown on a load
+            # and fade out a second and a half later, and the floor's board would count as
+            # drawn only once they had gone.
+            "widget.gtk.overlay-scrollbars.enabled": False,
+        }
+        with open(os.path.join(self.profile, "user.js"), "w") as f:
+            for name, value in preferences.items():
+                f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        env = dict(desktop.env, MOZ_CRASHREPORTER_DISABLE="1")
+        self.process = subprocess.Popen(
+            ["firefox-esr", "--marionette", "--no-remote", "--new-instance", "--profile",
+             self.profile, "--kiosk", "about:blank"], env=env, stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+
+        def connected():
+            try:
+                return socket.create_connection(("127.0.0.1", port), timeout=1)
+            except OSError:
+                return None
+        self.connection = wait_for(connected, timeout=60, what="Firefox's Marionette")
+        self.connection.settimeout(TIMEOUT)
+        self.buffer = b""
+        self.next_id = 0
+        self.read()  # its greeting
+        session = self.call("WebDriver:NewSession",
+                            capabilities={"alwaysMatch": {"pageLoadStrategy": "none"}})
+        capabilities = session["capabilities"]
+        self.version = f"{capabilities['browserName']} {capabilities['browserVersion']}"
+
+    def read(self):
+        while b":" not in self.buffer:
+            self.receive()
+        length, rest = self.buffer.split(b":", 1)
+        while len(rest) < int(length):
+            self.receive()
+            rest = self.buffer.split(b":", 1)[1]
+        self.buffer = rest[int(length):]
+        return json.loads(rest[:int(length)])
+
+    def receive(self):
+        chunk = self.connection.recv(1 << 16)
+        if not chunk:
+            raise RuntimeError("the browser ended")
+        self.buffer += chunk
+
+    def send(self, command, **params):
+        self.next_id += 1
+        message = json.dumps([0, self.next_id, command, params]).encode()
+        self.connection.sendall(str(len(message)).encode() + b":" + message)
+        return self.next_id
+
+    def reply(self, wanted):
+        while True:
+            _, number, error, result = self.read()
+            if number == wanted:
+                if error:
+                    raise RuntimeError(f"the browser said {error}")
+                return result
+
+    def call(self, command, **params):
+        return self.reply(self.send(command, **params))
+
+    def open_tab(self):
+        handle = self.call("WebDriver:NewWindow", type="tab", focus=True)["handle"]
+        self.call("WebDriver:SwitchToWindow", handle=handle, focus=True)
+        return handle, handle
+
+    def navigate(self, session, url):
+        # With no wait for the load (pageLoadStrategy none) its answer comes at once.
+        self.call("WebDriver:Navigate", url=url)
+
+    def close_tab(self, target):
+        self.call("WebDriver:CloseWindow")
+        handles = self.call("WebDriver:GetWindowHandles")
+        self.call("WebDriver:SwitchToWindow", handle=handles[0], focus=True)
+
+    def evaluate(self, session, expression):
+        return self.call("WebDriver:ExecuteScript", script=f"return {expression};",
+                         args=[])["value"]
+
+    def first_contentful_paint(self, session):
+        return self.evaluate(session, "(performance.getEntriesByName('first-contentful-paint')"
+                                      "[0] || {}).startTime")
+
+    def watch_wasm_memories(self, session):
+        """Marionette runs no script ahead of a page's own: the memories are Chromium's to
+        read (the same module asks both browsers for the same memory)."""
+
+    def wasm_memories(self, session):
+        return None
+
+    def renderers(self):
+        """The PIDs of the browser's content processes for tabs (its last argument names the
+        kind)."""
+        found = set()
+        for pid in descendants(self.process.pid):
+            try:
+                # Firefox too writes its whole command line over its first argument.
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    argv = f.read().replace(b"\0", b" ").split()
+            except OSError:
+                continue
+            if b"-contentproc" in argv and argv[-1:] == [b"tab"]:
+                found.add(pid)
+        return found
+
+    def close(self):
+        try:
+            self.send("Marionette:Quit")
+            self.process.wait(timeout=20)
+        except (OSError, subprocess.TimeoutExpired):
+            pass
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        self.connection.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
 def descendants(pid):
     children = {}
     for entry in os.listdir("/proc"):
@@ -295,6 +436,14 @@ class Screen:
         self.conn.close()
 
 
+def close_tab(browser, target, before):
+    """Closes the tab and waits until the processes it brought have ended, so that none is
+    taken over by the next tab of the same site."""
+    browser.close_tab(target)
+    wait_for(lambda: browser.renderers() <= before, timeout=TIMEOUT,
+             what="the tab's processes to end")
+
+
 def measure(browser, screen, url, region):
     before = browser.renderers()
     target, session = browser.open_tab()
@@ -317,7 +466,7 @@ def measure(browser, screen, url, region):
         rss, pss = rss + r, pss + p
     result = {"changed": (changes[0] - start) * 1000, "painted": (painted - start) * 1000,
               "fcp": browser.first_contentful_paint(session), "rss": rss, "pss": pss}
-    browser.close_tab(target)
+    close_tab(browser, target, before)
     return result
 
 
@@ -341,6 +490,12 @@ def mib(size):
     return f"{size / 1048576:g} MiB"
 
 
+def wasm_cell(memories):
+    if memories is None:
+        return "not read"
+    return " + ".join(mib(m) for m in memories) or "none"
+
+
 def report(pages, results, memories, version):
     names = [name for name, _, _ in pages]
     print(f"{version}, {len(results[names[0]])} counted rounds after {WARMUP} warm-up rounds; "
@@ -357,7 +512,7 @@ def report(pages, results, memories, version):
               f"| {spread([r['fcp'] for r in rows if r['fcp'] is not None], 'ms')} "
               f"| {spread([r['rss'] for r in rows], 'MiB')} "
               f"| {spread([r['pss'] for r in rows], 'MiB')} "
-              f"| {' + '.join(mib(m) for m in memories[name]) or 'none'} |")
+              f"| {wasm_cell(memories[name])} |")
     first = names[0]
     print()
     for other in names[1:]:
@@ -384,6 +539,7 @@ def look_over(browser, screen, url, selector):
     screen once the page has come to rest, read from the page's layout (only to know which
     part of the screen to watch, never for a time; a region given as numbers is kept), and
     the sizes of the WebAssembly memories the page holds a second later."""
+    before = browser.renderers()
     target, session = browser.open_tab()
     browser.watch_wasm_memories(session)
     browser.navigate(session, url)
@@ -391,21 +547,28 @@ def look_over(browser, screen, url, selector):
     time.sleep(1)
     memories = browser.wasm_memories(session)
     if not isinstance(selector, str):
-        browser.close_tab(target)
+        close_tab(browser, target, before)
         return selector, memories
     box = browser.evaluate(session, "(r => [r.left, r.top, r.width, r.height])("
                                     f"document.querySelector({json.dumps(selector)})"
                                     ".getBoundingClientRect())")
-    browser.close_tab(target)
+    close_tab(browser, target, before)
     x, y, w, h = (round(v) for v in box)
     return (max(x, 0), max(y, 0), min(w, SCREEN[0] - x), min(h, SCREEN[1] - y)), memories
 
 
+BROWSERS = {"chromium": Chromium, "firefox": Firefox}
+
+
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    kind = "chromium"
+    if args[:1] == ["--browser"]:
+        kind, args = args[1], args[2:]
+    if len(args) < 2 or kind not in BROWSERS:
         sys.exit(__doc__)
-    rounds = int(sys.argv[1])
-    pages = [parse_page(argument) for argument in sys.argv[2:]]
+    rounds = int(args[0])
+    pages = [parse_page(argument) for argument in args[1:]]
     serving = tempfile.mkdtemp(prefix="pelmaro-webbench-pages-")
     # Each page in a folder of its own, so that no page can reach another's files.
     urls = {}
@@ -419,7 +582,7 @@ def main():
     try:
         with Desktop(accessibility=False) as desktop:
             screen = Screen(desktop)
-            browser = Chromium(desktop)
+            browser = BROWSERS[kind](desktop)
             try:
                 wait_for(lambda: screen.still((0, 0) + SCREEN, 0.5), timeout=TIMEOUT,
                          what="the browser to come to rest")
