@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures pelmaro's page in the browser against the floor (bench/web_floor.html: the same window,
-# tiles and picture in plain HTML and CSS, no code) and against the puzzle collection's web
-# "fifteen" built from Debian's source package with Debian's Emscripten, and prints the tables:
+# tiles and picture in plain HTML and CSS, no code), the module floor (the same page, shown once
+# a module that does nothing else has started: bench/web_module_floor.cpp) and the puzzle
+# collection's web "fifteen" built from Debian's source package with Debian's Emscripten, and
+# prints the tables:
 # what a player downloads (bytes, and gzip -9 bytes as a web server may send it), then, in one
 # Chromium on a private X desktop with the pages loaded in interleaved rounds, the time from
 # navigation to the board painted on the screen and the page's memory (bench/web_startup.py),
@@ -33,6 +35,23 @@ for asset in picture.jpg:image/jpeg window-icon.ico:image/x-icon program-icon.ic
     floor=${floor//\"..\/assets\/$file\"/\"data:${asset#*:};base64,$(base64 -w0 "assets/$file")\"}
 done
 printf '%s\n' "$floor" >"$work/floor/web_floor.html"
+
+# The module floor: the same page, its window hidden until a module built with the page's own
+# link options (web/CMakeLists.txt) has started and says so, the module inside the file as the
+# page carries its own.
+mkdir "$work/module-floor"
+NODE_PATH=/usr/share/nodejs em++ -std=c++20 -Os bench/web_module_floor.cpp -lembind -sASYNCIFY \
+    -sSINGLE_FILE=1 -sDYNAMIC_EXECUTION=0 -sENVIRONMENT=web -sFILESYSTEM=0 -sTOTAL_STACK=16384 \
+    -sINITIAL_MEMORY=65536 -sALLOW_MEMORY_GROWTH=0 -o "$work/module-floor/module.js"
+module=$(cat "$work/module-floor/module.js")
+floor=${floor/<\/style>/"body:not(.started) .window { visibility: hidden; }
+</style>"}
+floor=${floor/<\/body>/"<script>
+$module
+</script>
+</body>"}
+printf '%s\n' "$floor" >"$work/module-floor/web_module_floor.html"
+rm "$work/module-floor/module.js"
 
 # The peer, from Debian's source package, unpacked and built outside the checkout. apt-get
 # source needs the archive's source indexes, which a machine set up for binary packages alone
@@ -86,6 +105,7 @@ echo "| page | files | bytes | gzip -9 bytes |"
 echo "| --- | --- | --- | --- |"
 size_row pelmaro "$work/pelmaro/pelmaro.html"
 size_row floor "$work/floor/web_floor.html"
+size_row module-floor "$work/module-floor/web_module_floor.html"
 if [ ${#peer[@]} -gt 0 ]; then
     size_row "sgt-fifteen ($peer_version)" "$work/peer/fifteen.html" "$work/peer/fifteen.js" "$work/peer/fifteen.wasm"
 fi
@@ -97,5 +117,5 @@ for browser in "chromium Chromium" "firefox Firefox ESR"; do
     echo
     /usr/bin/python3 -B bench/web_startup.py --browser "${browser%% *}" "${1:-15}" \
         pelmaro="$work/pelmaro/pelmaro.html@$window" floor="$work/floor/web_floor.html@$window" \
-        "${peer[@]}"
+        module-floor="$work/module-floor/web_module_floor.html@$window" "${peer[@]}"
 done
