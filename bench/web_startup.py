@@ -3,9 +3,8 @@
 One private Xvfb desktop with openbox (tests/e2e/desktop.py) and one browser on it (Chromium,
 or Firefox ESR), full screen with no toolbar (so that the page's viewport is the screen, CSS
 pixel for pixel), driven through its own automation channel only to open a tab, navigate, read
-the browser's own paint timing and close the tab. The pages are served
-by a static HTTP server on the loopback address, each from its own folder. The pages are loaded
-in turn, interleaved (A B C A B C ...), WARMUP rounds first. For each load:
+the browser's own paint timing and close the tab. The pages are served by a static HTTP
+server on the loopback address, each from its own folder. The pages are loaded in turn, interleaved (A B C A B C ...), WARMUP rounds first. For each load:
 - a new tab, left blank until the screen is still, then navigated to the page;
 - navigation -> first change: from sending the navigation to the first change of the page's
   board region on the screen; navigation -> board painted: to the first time the region shows
@@ -13,12 +12,14 @@ in turn, interleaved (A B C A B C ...), WARMUP rounds first. For each load:
   server (the root window with XGetImage) after each DAMAGE report, rechecked every
   RECHECK_SECONDS at most;
 - the browser's own paint timing (first-contentful-paint), for comparison only;
-- one second after the board is painted: RSS and PSS of the renderer process that the tab
-  brought (the browser's child processes of type renderer that were not there before it; no
-  spare renderer is kept ready, so that is the page's).
-Before the rounds, one load of each page, not counted, notes the WebAssembly memories the page
-makes (a script run before the page's own wraps WebAssembly's constructors) and gives their
-sizes a second after the page has come to rest.
+- one second after the board is painted: RSS and PSS of the process that the tab brought
+  (Chromium's renderer, Firefox's content process: the browser's child processes of that kind
+  that were not there before the tab; none is started ahead for the next tab, and each tab's
+  are waited out once it is closed, so that is the page's alone).
+Before the rounds, one load of each page, not counted, reads where the board's region is when
+given as a selector, and in Chromium notes the WebAssembly memories the page makes (a script
+run before the page's own wraps WebAssembly's constructors) and gives their sizes a second
+after the page has come to rest.
 Ratios are per round (the first page's figure over the other's in the same round), then the
 median; every figure is the median with the interquartile range.
 Usage: web_startup.py [--browser chromium|firefox] ROUNDS NAME=FOLDER/FILE[@REGION]...
@@ -79,6 +80,8 @@ WATCH_WASM_MEMORIES = """(() => {
 class Chromium:
     """Debian's Chromium on the desktop, in kiosk mode, spoken to through the DevTools protocol
     over a pair of pipes (--remote-debugging-pipe: JSON messages ended by a NUL byte)."""
+
+    page_process = "renderer"
 
     def __init__(self, desktop):
         self.profile = tempfile.mkdtemp(prefix="pelmaro-webbench-")
@@ -200,6 +203,8 @@ class Chromium:
 class Firefox:
     """Debian's Firefox ESR on the desktop, in kiosk mode, spoken to through Marionette, its own
     remote protocol (JSON messages each led by its length, over a loopback TCP connection)."""
+
+    page_process = "content process"
 
     def __init__(self, desktop):
         self.profile = tempfile.mkdtemp(prefix="pelmaro-webbench-")
@@ -496,14 +501,14 @@ def wasm_cell(memories):
     return " + ".join(mib(m) for m in memories) or "none"
 
 
-def report(pages, results, memories, version):
+def report(pages, results, memories, version, page_process):
     names = [name for name, _, _ in pages]
     print(f"{version}, {len(results[names[0]])} counted rounds after {WARMUP} warm-up rounds; "
           "median (interquartile range)")
     print()
     print("| page | navigation → first change | navigation → board painted "
-          "| first-contentful-paint (the browser's own) | renderer RSS after 1 s "
-          "| renderer PSS after 1 s | WebAssembly memory |")
+          f"| first-contentful-paint (the browser's own) | {page_process} RSS after 1 s "
+          f"| {page_process} PSS after 1 s | WebAssembly memory |")
     print("| --- | --- | --- | --- | --- | --- | --- |")
     for name in names:
         rows = results[name]
@@ -604,7 +609,7 @@ def main():
     finally:
         server.close()
         shutil.rmtree(serving, ignore_errors=True)
-    report(pages, results, memories, version)
+    report(pages, results, memories, version, BROWSERS[kind].page_process)
 
 
 if __name__ == "__main__":
