@@ -17,6 +17,9 @@
 #                             image formats
 #   scripts/deps.sh web     - what builds the browser page and runs the rules' tests under
 #                             node: Emscripten, CMake, Ninja, GoogleTest's source, node itself
+#   scripts/deps.sh webbench - what bench/web.sh needs: the web set, the browsers, the private
+#                             desktop, what unpacks and builds the peer from Debian's source
+#                             package (dpkg-dev, make, perl)
 #   scripts/deps.sh release - what scripts/test-release.sh needs on this machine: debootstrap,
 #                             and the private display that a fresh system's game is shown on
 #   scripts/deps.sh windows - what builds the Windows program and what a Windows player
@@ -56,6 +59,9 @@ web=(emscripten nodejs cmake ninja-build googletest)
 release=(debootstrap xvfb x11-utils xdotool openbox dbus-daemon python3)
 bench=(sgt-puzzles libx11-dev gcc fonts-cantarell libglib2.0-bin
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
+webbench=("${web[@]}" make perl dpkg-dev xz-utils gzip
+          chromium firefox-esr xvfb x11-utils x11-xserver-utils openbox dbus-daemon dbus-bin
+          imagemagick python3 python3-xlib)
 
 case "${1:-}" in
     build) wanted=("${build[@]}") ;;
@@ -68,7 +74,8 @@ case "${1:-}" in
                  "${web[@]}" "${bench[@]}") ;;
     web) wanted=("${web[@]}") ;;
     release) wanted=("${release[@]}") ;;
-    *) echo "usage: $0 build|package|check|windows|web|test|bench|release" >&2; exit 2 ;;
+    webbench) wanted=("${webbench[@]}") ;;
+    *) echo "usage: $0 build|package|check|windows|web|test|bench|release|webbench" >&2; exit 2 ;;
 esac
 
 installed() {
