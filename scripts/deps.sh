@@ -20,7 +20,8 @@
 #   scripts/deps.sh windows - what builds the Windows program and what a Windows player
 #                             downloads: MinGW-w64's C++ compiler, CMake, Ninja, NSIS, zip
 #   scripts/deps.sh test    - (as above) also the Windows build with its tests' needs: Wine,
-#                             GoogleTest's source, the private display they are played on
+#                             GoogleTest's source, the private display they are played on;
+#                             and Chromium and Firefox ESR, which the page is played in
 # Names are chosen by what the release offers, so the same command works on Debian 12 and 13.
 set -euo pipefail
 
@@ -47,6 +48,9 @@ windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev cmake ninja-build nsis 
 # fonts ("MS Sans Serif" and the rest, which Wine only recommends), and the display they are
 # played on.
 windows_test=(wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
+# The page played from outside in both browsers a player may have (tests/web).
+web_test=(chromium firefox-esr xvfb x11-utils xdotool openbox dbus-daemon at-spi2-core
+          python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick)
 release=(debootstrap xvfb x11-utils xdotool openbox dbus-daemon python3)
 bench=(sgt-puzzles libx11-dev gcc fonts-cantarell libglib2.0-bin
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
@@ -56,7 +60,7 @@ case "${1:-}" in
     package) wanted=("${package[@]}") ;;
     check) wanted=("${package[@]}" "${check[@]}") ;;
     windows) wanted=("${windows[@]}") ;;
-    test) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}") ;;
+    test) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}" "${web_test[@]}") ;;
     bench) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}" "${bench[@]}") ;;
     release) wanted=("${release[@]}") ;;
     *) echo "usage: $0 build|package|check|windows|test|bench|release" >&2; exit 2 ;;

@@ -8,7 +8,6 @@ the document's origin (from the accessibility tree) plus (x, y) times the device
 
 import json
 import os
-import shutil
 import signal
 import subprocess
 import sys
@@ -493,8 +492,12 @@ class Browser(Closing):
 
 
 class NetLog:
-    """What Chromium's own log of requests (--log-net-log) says was asked for: the URLs of its
-    URL requests, in the order the log has them."""
+    """What Chromium's own log of requests (--log-net-log) says was asked for: each URL request
+    as (URL, initiator). A page's requests carry the page's origin as their initiator ("null"
+    for a page from disk); the browser's own (its clock, its updates, the address bar's
+    suggestions, a navigation typed there) carry none ("not an origin")."""
+
+    BROWSERS_OWN = "not an origin"
 
     def __init__(self, path):
         with open(path) as f:
@@ -504,12 +507,18 @@ class NetLog:
         except json.JSONDecodeError:
             # A log cut short still holds whole events up to the last one.
             log = json.loads(text.rstrip().rstrip(",") + "]}")
-        source_types = log["constants"]["logSourceType"]
-        request = source_types["URL_REQUEST"]
-        self.urls = []
+        request = log["constants"]["logSourceType"]["URL_REQUEST"]
+        start = log["constants"]["logEventTypes"]["URL_REQUEST_START_JOB"]
+        self.requests = []
         for event in log.get("events", []):
-            if event.get("source", {}).get("type") != request:
+            if event.get("source", {}).get("type") != request or event.get("type") != start:
                 continue
-            url = event.get("params", {}).get("url")
-            if url and url not in self.urls:
-                self.urls.append(url)
+            params = event.get("params", {})
+            if params.get("url"):
+                self.requests.append((params["url"], params.get("initiator")))
+
+    def by_pages(self):
+        return [url for url, initiator in self.requests if initiator != self.BROWSERS_OWN]
+
+    def urls(self):
+        return [url for url, _ in self.requests]

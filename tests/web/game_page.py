@@ -73,42 +73,60 @@ class Player:
                 right, bottom = max(right, box.right - ox), max(bottom, box.bottom - oy)
         return right, bottom
 
-    def wheel_to_the_end(self, button):
-        """Turns the wheel (X buttons 4 up, 5 down, 6 left, 7 right) over the client area until
-        the contents move no more; returns how far they moved, in screen pixels."""
-        start = self.b.contents_origin()
-        centre = self.b.extents(self.b.client()).centre
-        last = start
-        for _ in range(40):
-            self.b.click_at(*centre, button=button)
-            # A turn the page takes moves the contents soon; one that moves nothing is seen
-            # as such only by waiting a moment.
-            now = settled(self.b.contents_origin, lambda origin: origin != last, timeout=0.4,
-                          what="the contents to scroll")
-            if now == last:
-                break
-            last = now
-        return last[0] - start[0], last[1] - start[1]
+    def view(self):
+        """The part of the client area the contents show through: what holds the tiles'
+        holder."""
+        return self.b.tiles()[0].parent.parent
+
+    def client_area(self):
+        """The window's client area, below its menu bar: the part of the window that holds
+        the view and the scroll bars beside it."""
+        window = self.b.window()
+        node = self.view()
+        while node.parent is not None and node.parent != window:
+            node = node.parent
+        return node
+
+    def view_picture(self):
+        box = self.b.extents(self.view())
+        picture = self.b.picture()
+        return [picture(x, y) for y in range(box.y, box.bottom) for x in range(box.x, box.right)]
+
+    def wheel_scrolls(self, there, back, sideways=False):
+        """Whether a turn of the wheel (X buttons 4 up, 5 down) over the view, with Shift held
+        to scroll `sideways`, moves what the screen shows there, and the turn the other way
+        brings it back."""
+        self.b.rest_pointer()
+        start = self.view_picture()
+        centre = self.b.extents(self.view()).centre
+        self.turn(centre, there, sideways)
+        self.b.rest_pointer()
+        moved = settled(self.view_picture, lambda shown: shown != start, timeout=1,
+                        what="the contents to scroll")
+        if moved == start:
+            return False
+        self.turn(centre, back, sideways)
+        self.b.rest_pointer()
+        return settled(self.view_picture, lambda shown: shown == start, what="the way back") \
+            == start
+
+    def turn(self, at, button, sideways):
+        held = ["keydown", "shift"] if sideways else []
+        self.b.xdotool(*held, "mousemove", *at, "click", "--delay", 0, button,
+                       *(["keyup", "shift"] if sideways else []))
 
     def scroll_bars(self):
-        """Which scroll bars take room in the client area, worked out from how far the wheel
-        scrolls the contents: at the far end, the contents' far edge meets the view's, so the
-        view is the contents' extent less the distance scrolled; a bar takes what is left of
-        the client area. Scrolled back to the origin afterwards."""
-        client = self.b.extents(self.b.client())
-        right, bottom = self.contents_extent()
-        _, down = self.wheel_to_the_end(5)
-        across, _ = self.wheel_to_the_end(7)
-        view = (right + across, bottom + down)
-        self.wheel_to_the_end(4)
-        self.wheel_to_the_end(6)
+        """Which scroll bars the client area shows: the room beside the view where a bar takes
+        it (at least eight CSS pixels), each way the wheel scrolls the contents on the screen;
+        and the client area's and view's sizes in screen pixels."""
+        client = self.b.extents(self.client_area())
+        view = self.b.extents(self.view())
         bars = set()
-        # A bar is at least eight CSS pixels thick.
-        if client.height - view[1] >= 8 * self.b.scale and down < 0:
+        if client.height - view.height >= 8 * self.b.scale and self.wheel_scrolls(5, 4):
             bars.add("horizontal")
-        if client.width - view[0] >= 8 * self.b.scale and across < 0:
+        if client.width - view.width >= 8 * self.b.scale and self.wheel_scrolls(5, 4, sideways=True):
             bars.add("vertical")
-        return bars, (client.width, client.height), view
+        return bars, (client.width, client.height), (view.width, view.height)
 
     # -- the tiles --------------------------------------------------------------------------
     def tile_place(self, index):

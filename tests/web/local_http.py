@@ -17,6 +17,7 @@ class StaticServer(Closing):
     """Python's own static server (as `python3 -m http.server` serves), for `folder`."""
 
     def __init__(self, folder):
+        self.folder = folder
         handler = functools.partial(_Quiet, directory=folder)
         self.served = []
         served = self.served

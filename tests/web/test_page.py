@@ -122,8 +122,6 @@ class Clicks(PageCase):
         x, y = place.centre
         self.b.xdotool("mousemove", x, y, "mousedown", 1)
         try:
-            def caption_moved():
-                return self.caption_shift(before, self.b.picture(), place) == (1, 1)
             shift = settled(lambda: self.caption_shift(before, self.b.picture(), place),
                             lambda found: found == (1, 1), what="the tile to look pressed")
             self.assertEqual(shift, (1, 1), "the caption while the button is held")
@@ -134,17 +132,20 @@ class Clicks(PageCase):
 
     def caption_shift(self, up, down, place):
         """How far the caption's dark pixels lie from where they were, inside the tile's
-        border, as (dx, dy); None where they are not the same pixels moved."""
+        border, as (dx, dy): their bounding box moved as a whole (the edges of the glyphs may
+        be smoothed a little differently), or None."""
         def ink(picture):
-            return {(x, y) for y in range(place.y + 3, place.bottom - 3)
-                    for x in range(place.x + 3, place.right - 3)
-                    if sum(picture(x, y)) < 200}
+            dark = [(x, y) for y in range(place.y + 3, place.bottom - 3)
+                    for x in range(place.x + 3, place.right - 3) if sum(picture(x, y)) < 450]
+            if not dark:
+                return None
+            xs, ys = [x for x, _ in dark], [y for _, y in dark]
+            return min(xs), min(ys), max(xs), max(ys)
         before, after = ink(up), ink(down)
-        if not before or len(before) != len(after):
+        if before is None or after is None:
             return None
-        dx = min(x for x, _ in after) - min(x for x, _ in before)
-        dy = min(y for _, y in after) - min(y for _, y in before)
-        return (dx, dy) if {(x + dx, y + dy) for x, y in before} == after else None
+        dx, dy = after[0] - before[0], after[1] - before[1]
+        return (dx, dy) if (after[2] - before[2], after[3] - before[3]) == (dx, dy) else None
 
     def test_the_second_press_of_a_double_click_is_a_click_of_its_own(self):
         self.p.maximise()
