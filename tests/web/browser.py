@@ -65,7 +65,13 @@ FIREFOX_PREFERENCES = {
     "toolkit.telemetry.enabled": False,
     "toolkit.telemetry.unified": False,
     "toolkit.telemetry.archive.enabled": False,
-    "toolkit.telemetry.server": "",
+    "toolkit.telemetry.server": "data:,",
+    "toolkit.telemetry.shutdownPingSender.enabled": False,
+    "toolkit.telemetry.newProfilePing.enabled": False,
+    "toolkit.telemetry.firstShutdownPing.enabled": False,
+    "datareporting.policy.dataSubmissionPolicyBypassNotification": True,
+    # Glean's pings (the deletion request sent when uploads are off among them): not sent.
+    "telemetry.fog.test.localhost_port": -1,
     "network.captive-portal-service.enabled": False,
     "network.connectivity-service.enabled": False,
     "network.dns.disablePrefetch": True,
@@ -81,7 +87,9 @@ FIREFOX_PREFERENCES = {
     "extensions.getAddons.cache.enabled": False,
     "extensions.systemAddon.update.enabled": False,
     "extensions.blocklist.enabled": False,
-    "services.settings.server": "http://127.0.0.1:9/",
+    # Remote settings and telemetry pointed at nothing that can be fetched (the first is
+    # changeable only with MOZ_REMOTE_SETTINGS_DEVTOOLS set).
+    "services.settings.server": "data:,",
     "browser.discovery.enabled": False,
     "browser.ping-centre.telemetry": False,
     "media.gmp-manager.url": "",
@@ -162,7 +170,8 @@ class Browser(Closing):
             with open(os.path.join(self.profile, "user.js"), "w") as f:
                 for name, value in preferences.items():
                     f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
-            env.update(GNOME_ACCESSIBILITY="1", MOZ_CRASHREPORTER_DISABLE="1")
+            env.update(GNOME_ACCESSIBILITY="1", MOZ_CRASHREPORTER_DISABLE="1",
+                       MOZ_REMOTE_SETTINGS_DEVTOOLS="1")
             argv = ["firefox-esr", "--no-remote", "--new-instance", "--profile", self.profile,
                     "--width", str(width), "--height", str(height)]
         self.log_path = os.path.join(self.profile, "stderr.log")
@@ -273,7 +282,8 @@ class Browser(Closing):
             if len(found) != 16:
                 raise AssertionError(f"{len(found)} tiles in the window, not 16: "
                                      f"{[node.name for node in found]}")
-            places = {id(node): self.extents(node) for node in found}
+            # Firefox tells a place of -1, -1, -1, -1 until it has laid the page out.
+            places = {id(node): self.placed(node) for node in found}
             self._tiles = sorted(found, key=lambda node: (places[id(node)].y,
                                                           places[id(node)].x))
         return self._tiles
@@ -284,6 +294,11 @@ class Browser(Closing):
     def extents(self, accessible):
         box = accessible.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return Rect(box.x, box.y, box.width, box.height)
+
+    def placed(self, accessible, what="a part of the page"):
+        """Where `accessible` is on the screen, once the browser tells a place with a size."""
+        return wait_for(lambda: (lambda box: box if box.width > 0 and box.height > 0 else None)(
+            self.extents(accessible)), what=f"{what} to be placed")
 
     def origin(self):
         """Where the document's CSS pixel (0, 0) lies on the screen."""
@@ -414,7 +429,8 @@ class Browser(Closing):
         self.xdotool("mousemove", x, y, "click", "--delay", 0, button)
 
     def click(self, accessible, button=1):
-        self.click_at(*self.extents(accessible).centre, button=button)
+        self.click_at(*self.placed(accessible, accessible.name or "what is clicked").centre,
+                      button=button)
 
     def keys(self, *names):
         for name in names:

@@ -121,10 +121,20 @@ class Player:
         and the client area's and view's sizes in screen pixels."""
         client = self.b.extents(self.client_area())
         view = self.b.extents(self.view())
+        self.b.rest_pointer()
+        picture = self.b.picture()
+
+        def drawn(x0, y0, x1, y1):
+            # A bar's arrows and thumb, not a bare strip of one colour or two.
+            return len(picture.region(x0, y0, x1, y1)) >= 3
         bars = set()
-        if client.height - view.height >= 8 * self.b.scale and self.wheel_scrolls(5, 4):
+        if (client.height - view.height >= 8 * self.b.scale
+                and drawn(view.x, view.bottom, view.right, client.bottom)
+                and self.wheel_scrolls(5, 4)):
             bars.add("horizontal")
-        if client.width - view.width >= 8 * self.b.scale and self.wheel_scrolls(5, 4, sideways=True):
+        if (client.width - view.width >= 8 * self.b.scale
+                and drawn(view.right, view.y, client.right, view.bottom)
+                and self.wheel_scrolls(5, 4, sideways=True)):
             bars.add("vertical")
         return bars, (client.width, client.height), (view.width, view.height)
 

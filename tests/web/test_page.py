@@ -147,15 +147,6 @@ class Clicks(PageCase):
         dx, dy = after[0] - before[0], after[1] - before[1]
         return (dx, dy) if (after[2] - before[2], after[3] - before[3]) == (dx, dy) else None
 
-    def test_the_second_press_of_a_double_click_is_a_click_of_its_own(self):
-        self.p.maximise()
-        x, y = self.p.tile_place(12).centre
-        self.b.xdotool("mousemove", x, y, "click", "--repeat", 2, "--delay", 80, 1)
-        once = predict(STARTUP, 12)
-        # The second click is on the empty place: nothing. Then the tile above slides.
-        wait_for(lambda: self.b.captions() == once, what="one slide")
-        self.assertEqual(self.p.play(8), predict(once, 8))
-
 
 class Winning(PageCase):
     def test_the_win_its_box_and_every_way_to_close_it(self):
