@@ -377,14 +377,19 @@ class Browser(Closing):
     def outer_on_screen(self, picture=None):
         """The game's window as the screen shows it, in screen pixels: from the middle of its
         accessible place, along the lines through it, out to where the desktop behind it (the
-        page's own colour, as first seen) begins, eight pixels of it in a row, or to the
+        page's own colour) begins, eight pixels of it in a row, or to the
         document's edge."""
         picture = picture or self.picture()
-        if self._backdrop is None:
+        window = self.window()
+        if window is None or not window.getState().contains(self.pyatspi.STATE_SHOWING):
+            raise AssertionError("the game's window is not shown in the page")
+        place = self.extents(window)
+        middle = place.centre
+        page = self.extents(self.document())
+        # Where the window covers most of the page (maximised), the colour seen last beside it.
+        if self._backdrop is None or place.width * place.height < page.width * page.height / 2:
             self._backdrop = self.backdrop(picture)
         backdrop = self._backdrop
-        middle = self.extents(self.window()).centre
-        page = self.extents(self.document())
 
         def edge(dx, dy):
             x, y = middle

@@ -28,6 +28,8 @@ def setUpModule():
         run["player"] = Player(run["browser"])
         run["fresh"] = True
         wait_for(run["browser"]._document_ready, timeout=60, what="the page's sixteen tiles")
+        # The page's own colour is seen beside the window as it opens.
+        run["player"].settled_outer(DESIGNED)
     except BaseException:
         tearDownModule()
         raise
@@ -275,16 +277,26 @@ class Window(PageCase):
         self.assertEqual(self.b.captions(), STARTUP)
 
     def test_resized_by_its_edges_until_the_bars_go(self):
+        # Scrolled away from the origin both ways first.
+        self.p.turn(self.b.extents(self.p.view()).centre, 5, sideways=False)
+        self.p.turn(self.b.extents(self.p.view()).centre, 5, sideways=True)
         self.p.resize_by(200, 120)
         expected = Rect(273, 170, 338, 274)
         self.assertEqual(self.p.settled_outer(expected), expected)
         bars, client, view = self.p.scroll_bars()
         self.assertEqual(bars, set(), f"the client area is {client}, the view {view}")
-        # The contents stand at their unscrolled place: the grid's corner one tile in from
-        # the client area's.
-        client = self.b.extents(self.b.client())
-        self.assertEqual(self.p.tile_place(1).x - client.x, 23)
-        self.assertEqual(self.p.tile_place(1).y - client.y, 22)
+        # The contents stand at their unscrolled place, as the screen shows: the grid's
+        # corner one tile in from the view's, where tiles 1, 2 and 5 show the same corner.
+        view = self.b.extents(self.p.view())
+        picture = self.b.picture()
+        s = self.b.scale
+
+        def corner(column, row):
+            x, y = view.x + round(23 * column * s), view.y + round(22 * row * s)
+            return [picture(x + dx, y + dy) for dy in range(4) for dx in range(4)]
+        self.assertEqual(corner(1, 1), corner(2, 1), "tile 1's corner beside tile 2's")
+        self.assertEqual(corner(1, 1), corner(1, 2), "tile 1's corner above tile 5's")
+        self.assertNotEqual(corner(1, 1), corner(0.5, 0.5), "a tile's corner, not the face")
 
     def test_maximised_to_the_viewport_and_restored(self):
         self.p.maximise()
