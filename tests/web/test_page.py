@@ -55,6 +55,9 @@ class PageCase(unittest.TestCase):
             self.b.reload()
         run["url"] = url
         self.assertEqual(self.b.captions(), STARTUP, "the page as it opens")
+        # A player acts once the screen shows the window (Firefox has been seen to tell the new
+        # page's parts a moment before it shows them).
+        self.assertEqual(self.p.settled_outer(DESIGNED), DESIGNED, "the window as it opens")
 
     def said(self):
         return f"(the browser said: {self.b.said()[-800:]})"
