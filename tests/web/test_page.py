@@ -129,11 +129,11 @@ class Clicks(PageCase):
         try:
             shift = settled(lambda: self.caption_shift(before, self.b.picture(), place),
                             lambda found: found == (1, 1), what="the tile to look pressed")
-            self.assertEqual(shift, (1, 1), "the caption while the button is held")
         finally:
             self.b.xdotool("mousemove", x - 60, y, "mouseup", 1)
         self.assertEqual(self.p.play(15), predict(STARTUP, 15),
                          "the click after the release elsewhere, taken in order")
+        self.assertEqual(shift, (1, 1), "the caption while the button is held")
 
     def caption_shift(self, up, down, place):
         """How far the caption's dark pixels lie from where they were, inside the tile's
