@@ -29,7 +29,6 @@ FRAME_BUTTONS = {"System menu", "Minimise", "Maximise", "Restore", "Close"}
 # The window as it opens, in CSS pixels.
 DESIGNED = Rect(273, 170, 138, 154)
 TILE = (23, 22)
-CONTENTS = (224, 110)  # the label's right edge, the grid's bottom edge
 
 # What keeps a fresh Firefox profile to the page under test: no first-run or welcome pages, no
 # update, telemetry, studies, safe-browsing or connectivity checks, nothing fetched ahead.

@@ -1,9 +1,9 @@
 """Playing the game's page: what a player does with the window, its tiles, menu and box."""
 
 from desktop import settled, wait_for
-from player import SOLVED, predict, solve
+from player import predict, solve
 
-from browser import CONTENTS, TILE, Rect, nearest
+from browser import TILE, Rect, nearest
 
 
 class Player:
@@ -212,6 +212,3 @@ class Player:
 
     def wait_closed(self, how):
         wait_for(self.closed, what=f"{how} to close the game")
-
-
-__all__ = ["Player", "SOLVED", "CONTENTS"]

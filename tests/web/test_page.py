@@ -59,9 +59,6 @@ class PageCase(unittest.TestCase):
         # page's parts a moment before it shows them).
         self.assertEqual(self.p.settled_outer(DESIGNED), DESIGNED, "the window as it opens")
 
-    def said(self):
-        return f"(the browser said: {self.b.said()[-800:]})"
-
 
 class StartUp(PageCase):
     def test_the_window_opens_at_its_place_and_size_on_the_screen(self):
