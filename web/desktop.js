@@ -224,11 +224,17 @@ var pelmaroDesktop = (function () {
     // ---- scroll bars, drawn in the classic look so that every browser shows the same ----
     function scrollBar(vertical, parent, onScroll) {
         const bar = element('div', 'scrollbar ' + (vertical ? 'vertical' : 'horizontal'), parent);
-        bar.setAttribute('aria-hidden', 'true');
+        // To a screen reader the bar is one scroll bar with its position; its arrows and thumb
+        // are its own drawing.
+        bar.setAttribute('role', 'scrollbar');
+        bar.setAttribute('aria-orientation', vertical ? 'vertical' : 'horizontal');
+        bar.setAttribute('aria-valuemin', '0');
         const back = systemButton('arrow back', '', bar);
         const track = element('div', 'track', bar);
         const thumb = element('div', 'thumb', track);
         const forth = systemButton('arrow forth', '', bar);
+        for (const part of [back, track, forth])
+            part.setAttribute('aria-hidden', 'true');
         const state = { position: 0, range: 0, page: 1 };
         const line = 8;
         function length() {
@@ -243,6 +249,8 @@ var pelmaroDesktop = (function () {
             thumb.style[vertical ? 'height' : 'width'] = thumbSize + 'px';
             thumb.style[vertical ? 'top' : 'left'] = offset + 'px';
             thumb.hidden = max <= 0 || free < 0;
+            bar.setAttribute('aria-valuemax', String(max));
+            bar.setAttribute('aria-valuenow', String(state.position));
         }
         function scrollTo(position) {
             const max = Math.max(0, state.range - state.page);
@@ -345,8 +353,11 @@ var pelmaroDesktop = (function () {
         const view = element('div', 'view', client);
         const contents = element('div', 'contents', view);
         const scroll = { x: 0, y: 0 };
+        // Scrolled as the browser scrolls a view, not by moving the contents in it, so that
+        // what the browser tells a screen reader of the tiles' places follows the scrolling.
         const place = () => {
-            contents.style.transform = 'translate(' + -scroll.x + 'px,' + -scroll.y + 'px)';
+            view.scrollLeft = scroll.x;
+            view.scrollTop = scroll.y;
         };
         const hbar = scrollBar(false, client, (x) => { scroll.x = x; place(); });
         const vbar = scrollBar(true, client, (y) => { scroll.y = y; place(); });
@@ -408,11 +419,26 @@ var pelmaroDesktop = (function () {
             if (vbar.node.hidden && hbar.node.hidden)
                 return;
             event.preventDefault();
-            const lines = event.deltaMode === 0 ? event.deltaY / 16 : event.deltaY;
-            const bar = event.shiftKey || vbar.node.hidden ? hbar : vbar;
-            bar.scrollBy(Math.sign(lines) * Math.max(1, Math.round(Math.abs(lines))) * 8 * 3);
+            // In lines of the wheel, three bar lines each; a sideways wheel, or the wheel with
+            // Shift held (or with no vertical bar), scrolls across.
+            const lines = (delta) => (event.deltaMode === 0 ? delta / 16 : delta);
+            const step = (delta) => Math.sign(delta) * Math.max(1, Math.round(Math.abs(delta))) * 8 * 3;
+            let across = lines(event.deltaX);
+            let down = lines(event.deltaY);
+            if (event.shiftKey || vbar.node.hidden) {
+                across += down;
+                down = 0;
+            }
+            if (across !== 0)
+                hbar.scrollBy(step(across));
+            if (down !== 0)
+                vbar.scrollBy(step(down));
         }, { passive: false });
-        view.addEventListener('scroll', () => { view.scrollLeft = 0; view.scrollTop = 0; });
+        // Only the bars scroll the view: whatever else the browser scrolls it by is undone.
+        view.addEventListener('scroll', () => {
+            if (view.scrollLeft !== scroll.x || view.scrollTop !== scroll.y)
+                place();
+        });
 
         win.activate = (active) => {
             win.active = active;

@@ -74,46 +74,46 @@ class Player:
         return right, bottom
 
     def view(self):
-        """The part of the client area the contents show through: what holds the tiles'
-        holder."""
-        return self.b.tiles()[0].parent.parent
+        """The part of the client area the contents show through: of the tiles' holders, the
+        one the client area holds (a browser may leave the contents themselves, a holder with
+        no role and no size of its own, out of its tree)."""
+        window = self.b.window()
+        node = self.b.tiles()[0]
+        while node.parent is not None and node.parent.parent is not None \
+                and node.parent.parent != window:
+            node = node.parent
+        return node
 
     def client_area(self):
         """The window's client area, below its menu bar: the part of the window that holds
         the view and the scroll bars beside it."""
-        window = self.b.window()
-        node = self.view()
-        while node.parent is not None and node.parent != window:
-            node = node.parent
-        return node
+        return self.view().parent
 
     def view_picture(self):
         box = self.b.extents(self.view())
         picture = self.b.picture()
         return [picture(x, y) for y in range(box.y, box.bottom) for x in range(box.x, box.right)]
 
-    def wheel_scrolls(self, there, back, sideways=False):
-        """Whether a turn of the wheel (X buttons 4 up, 5 down) over the view, with Shift held
-        to scroll `sideways`, moves what the screen shows there, and the turn the other way
-        brings it back."""
+    def wheel_scrolls(self, there, back):
+        """Whether a turn of the wheel over the view (X buttons 4 up and 5 down, 6 left and 7
+        right, as a mouse's wheel and a sideways wheel or a touchpad send them) moves what the
+        screen shows there, and the turn the other way brings it back."""
         self.b.rest_pointer()
         start = self.view_picture()
         centre = self.b.extents(self.view()).centre
-        self.turn(centre, there, sideways)
+        self.turn(centre, there)
         self.b.rest_pointer()
         moved = settled(self.view_picture, lambda shown: shown != start, timeout=1,
                         what="the contents to scroll")
         if moved == start:
             return False
-        self.turn(centre, back, sideways)
+        self.turn(centre, back)
         self.b.rest_pointer()
         return settled(self.view_picture, lambda shown: shown == start, what="the way back") \
             == start
 
-    def turn(self, at, button, sideways):
-        held = ["keydown", "shift"] if sideways else []
-        self.b.xdotool(*held, "mousemove", *at, "click", "--delay", 0, button,
-                       *(["keyup", "shift"] if sideways else []))
+    def turn(self, at, button):
+        self.b.xdotool("mousemove", *at, "click", "--delay", 0, button)
 
     def scroll_bars(self):
         """Which scroll bars the client area shows: the room beside the view where a bar takes
@@ -130,11 +130,11 @@ class Player:
         bars = set()
         if (client.height - view.height >= 8 * self.b.scale
                 and drawn(view.x, view.bottom, view.right, client.bottom)
-                and self.wheel_scrolls(5, 4)):
+                and self.wheel_scrolls(7, 6)):
             bars.add("horizontal")
         if (client.width - view.width >= 8 * self.b.scale
                 and drawn(view.right, view.y, client.right, view.bottom)
-                and self.wheel_scrolls(5, 4, sideways=True)):
+                and self.wheel_scrolls(5, 4)):
             bars.add("vertical")
         return bars, (client.width, client.height), (view.width, view.height)
 

@@ -41,6 +41,18 @@ def tearDownModule():
     desktop.close()
 
 
+def scroll_bars_told(browser):
+    """The orientations of the scroll bars the page's accessibility tree holds, sorted."""
+    pyatspi = browser.pyatspi
+    bars = browser._walk(browser.document(), lambda node: node.getRole() == pyatspi.ROLE_SCROLL_BAR)
+    orientations = []
+    for bar in bars:
+        states = bar.getState()
+        orientations.append("horizontal" if states.contains(pyatspi.STATE_HORIZONTAL)
+                            else "vertical" if states.contains(pyatspi.STATE_VERTICAL) else "?")
+    return sorted(orientations)
+
+
 class PageCase(unittest.TestCase):
     """Each case begins on the page as it opens, loaded afresh from file://."""
 
@@ -82,6 +94,9 @@ class StartUp(PageCase):
                          f"the client area is {client}, the view {view}")
         self.assertEqual(self.b.captions(), STARTUP)
 
+    def test_the_scroll_bars_as_a_screen_reader_is_told_them(self):
+        self.assertEqual(scroll_bars_told(self.b), ["horizontal", "vertical"])
+
     def test_the_title_of_the_page_its_taskbar_entry(self):
         self.assertEqual(self.b.title(), "pelmaro")
         self.assertIsNotNone(self.b.button("pelmaro"), "the taskbar entry")
@@ -113,6 +128,21 @@ class Clicks(PageCase):
             self.assertEqual(board_breach(board), "", f"after clicking tile {index}")
         self.assertIsNone(self.b.dialog())
         self.assertEqual(self.b.focused(), [], "no tile ever holds the focus")
+
+    def test_a_tile_clicked_where_the_screen_reader_is_told_it_is_once_scrolled(self):
+        """A screen reader clicks a tile at the place the browser tells it: after the contents
+        are scrolled down to the bottom row, that is where the tile is now."""
+        self.b.rest_pointer()
+        before = self.p.view_picture()
+        self.p.turn(self.b.extents(self.p.view()).centre, 5)
+        self.b.rest_pointer()
+        settled(self.p.view_picture, lambda shown: shown != before, timeout=2,
+                what="the contents to scroll")
+        tile = self.b.tiles()[11]
+        self.b.click_at(*self.b.extents(tile).centre)
+        expected = predict(STARTUP, 12)
+        self.assertEqual(settled(self.b.captions, lambda board: board == expected),
+                         expected, "tile 12 slid down into the empty place")
 
     def test_held_pressed_in_and_released_elsewhere_does_nothing(self):
         """While the button is held over a tile its caption is drawn one pixel right and down;
@@ -278,13 +308,14 @@ class Window(PageCase):
 
     def test_resized_by_its_edges_until_the_bars_go(self):
         # Scrolled away from the origin both ways first.
-        self.p.turn(self.b.extents(self.p.view()).centre, 5, sideways=False)
-        self.p.turn(self.b.extents(self.p.view()).centre, 5, sideways=True)
+        self.p.turn(self.b.extents(self.p.view()).centre, 5)
+        self.p.turn(self.b.extents(self.p.view()).centre, 7)
         self.p.resize_by(200, 120)
         expected = Rect(273, 170, 338, 274)
         self.assertEqual(self.p.settled_outer(expected), expected)
         bars, client, view = self.p.scroll_bars()
         self.assertEqual(bars, set(), f"the client area is {client}, the view {view}")
+        self.assertEqual(scroll_bars_told(self.b), [])
         # The contents stand at their unscrolled place, as the screen shows: the grid's
         # corner one tile in from the view's, where tiles 1, 2 and 5 show the same corner.
         view = self.b.extents(self.p.view())
