@@ -5,6 +5,7 @@
 #include "window.h"
 
 #include "toolkit/font.h"
+#include "toolkit/scrolling.h"
 
 #include <functional>
 #include <string_view>
@@ -18,7 +19,8 @@ class TMainMenu;
 /// A classic top-level form: a resizable window with a menu bar whose client area holds the
 /// controls at fixed places and scrolls them. The scroll range reaches the right-most and
 /// bottom-most edges of the visible controls, measured unscrolled; a bar shows while its range
-/// exceeds the client area, and both are worked out again on every change of size.
+/// exceeds the client area (toolkit/scrolling.h), and both are worked out again on every change
+/// of size once the window has first been shown.
 ///
 /// The C++ object outlives its window: closing the window destroys the window and ends the
 /// message loop, the object goes later (and its controls with it).
@@ -62,8 +64,18 @@ protected:
 
 private:
     [[nodiscard]] std::vector<Control *> controls() const;
-    [[nodiscard]] SIZE scrollRange() const;
+    /// What a bar was last set to: its range's last value, its page and its position.
+    struct BarState {
+        int last = -1;
+        int page = -1;
+        int position = -1;
+        bool operator==(const BarState &) const = default;
+    };
+
+    [[nodiscard]] Size scrollRange() const;
+    void controlsChanged();
     void updateScrollBars();
+    void setScrollBar(int bar, BarState state);
     void scrollBy(int dx, int dy);
     void scroll(int bar, WORD request);
     void command(WPARAM wParam, LPARAM lParam);
@@ -75,7 +87,10 @@ private:
     Icons icons_;
     TMainMenu *menuBar_ = nullptr;
     CommandTable *commands_; // owned, the first: the menu entries go before it
-    POINT scrollPosition_{};
+    Point scrollPosition_;
+    BarState horizontalBar_;
+    BarState verticalBar_;
+    bool shown_ = false;
     bool updatingScrollBars_ = false;
 };
 
