@@ -8,8 +8,8 @@
 
 namespace toolkit {
 
-/// Shows one picture at its own size: loading a picture resizes the control to fit it. A system
-/// static control showing a bitmap, which a screen reader reads as a graphic.
+/// The picture (toolkit/controls.h): a system static control showing a bitmap, which a screen
+/// reader reads as a graphic.
 class TImage : public AccessibleControl {
 public:
     explicit TImage(Window *parent);
@@ -19,10 +19,9 @@ public:
     TImage(TImage &&) = delete;
     TImage &operator=(TImage &&) = delete;
 
-    /// Loads the program's picture resource `name` (RCDATA) and takes its size. Returns false,
-    /// leaving the control empty, when it cannot be read or decoded. A JPEG whose size its
-    /// header tells is decoded later, once what is queued has been painted, or when the control
-    /// is first painted if that comes first: it takes its size at once all the same.
+    /// Takes the RCDATA resource `name`. A JPEG whose size its header tells is decoded later, once
+    /// what is queued has been painted, or when the control is first painted if that comes first:
+    /// it takes its size at once all the same.
     bool loadResource(std::string_view name);
 
 protected:

@@ -4,8 +4,8 @@
 
 namespace toolkit {
 
-/// What every control is, as an event handler's sender. An object may own others: they are
-/// deleted with it, newest first, unless deleted before, which takes them off its list.
+/// The sender (toolkit/controls.h). An object may own others: they are deleted with it, newest
+/// first, unless deleted before, which takes them off its list.
 class TObject {
 public:
     explicit TObject(TObject *owner = nullptr);
