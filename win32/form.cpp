@@ -120,6 +120,16 @@ LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         controlsChanged();
         return 0;
+    case WM_NCACTIVATE:
+        // Shown and activated at once, the frame is drawn in full for the activation and
+        // again for its first paint: until that paint, the activation only records the state
+        // for the paint to draw (-1, as DefWindowProc takes it).
+        if (!framePainted_)
+            return defaultHandling(message, wParam, -1);
+        break;
+    case WM_NCPAINT:
+        framePainted_ = true;
+        break;
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (lParam == 0)

@@ -81,6 +81,7 @@ private:
     BarState horizontalBar_;
     BarState verticalBar_;
     bool shown_ = false;
+    bool framePainted_ = false;
     bool updatingScrollBars_ = false;
 };
 
