@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Measures the Windows pelmaro under Wine against the Win32 floor (a bare Win32 window of the
-# same size, bench/win32_floor.cpp) and prints the tables: a second start (wineserver already
-# running) and a cold first start, to the mapped and to the painted window, and the memory of
-# the process that runs the exe.
-#   bench/windows.sh [ROUNDS]   (default 15)
+# Measures the Windows pelmaro under Wine against two floors, a bare Win32 window of the same
+# size (bench/win32_floor.cpp) and a plain Win32 window with the same controls
+# (bench/win32_controls_floor.cpp), and, given its source folder, against the puzzle
+# collection's fifteen cross-built with its own MinGW toolchain file. All are started in turn in
+# one run, once with every process kept to one core and once unpinned; the tables: a second
+# start (wineserver already running) and a cold first start, to the mapped and to the painted
+# window, and the memory of the process that runs the exe.
+#   bench/windows.sh [ROUNDS [PEER_SOURCE]]   (default 15 rounds; no peer without its source)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +19,23 @@ build="$PWD/build/windows-bench"
 # the benchmark runs in a copy of it.
 WINEPREFIX="$build/wine-prefix" tests/windows/wine-run.sh cmd /c exit 0
 
+programs=(pelmaro="$build/pelmaro.exe"
+    win32-controls-floor="$build/bench/win32-controls-floor.exe"
+    win32-floor="$build/bench/win32-floor.exe")
+if [[ -n "${2:-}" ]]; then
+    # Built as its own sources say it is cross-built, in a folder of the build's.
+    peer="$build/peer"
+    cmake -S "$2" -B "$peer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$(realpath "$2")/cmake/toolchain-mingw.cmake" >/dev/null
+    cmake --build "$peer" --target fifteen >/dev/null
+    programs+=(fifteen="$peer/fifteen.exe")
+fi
+
 echo "## Start-up under $(WINEDEBUG=-all wine --version) on Debian $(cut -d. -f1 /etc/debian_version)"
 echo
-PELMARO_WINE_PREFIX="$build/wine-prefix" /usr/bin/python3 -B bench/windows_startup.py \
-    "${1:-15}" pelmaro="$build/pelmaro.exe" win32-floor="$build/bench/win32-floor.exe"
+# The last core, which the system's own work uses least.
+core=$(($(nproc) - 1))
+for pin in "taskset -c $core" ""; do
+    PELMARO_WINE_PREFIX="$build/wine-prefix" $pin /usr/bin/python3 -B bench/windows_startup.py \
+        "${1:-15}" "${programs[@]}"
+done

@@ -15,6 +15,9 @@ starts are COLD_ROUNDS more rounds, each the first program in a Session of its o
 copy of the prefix and a wineserver just started, nothing else of Wine running yet (no
 explorer, no services), as a player's first start after logging in (the files in the page
 cache, though).
+Each figure is the median with its interquartile range; ratios are taken per round. Run under
+`taskset -c N`, every process of the session (Xvfb, Wine's, the programs and this watcher) is
+kept to one core, and the tables say so.
 Usage: windows_startup.py ROUNDS NAME=PATH.exe...   (the first is the one compared)
 """
 
@@ -28,7 +31,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "windows"))
-from winplay import OPENED, Session
+from winplay import Session
 # The Linux benchmark's reading of a process's memory, which Wine's processes have too.
 from startup import memory
 
@@ -43,21 +46,31 @@ STILL = 0.5
 RECHECK_SECONDS = 0.005
 # One start may take this long, however busy the machine.
 TIMEOUT = 30
+# The least width and height of a main window, in pixels.
+MAIN_WINDOW = 100
 
 
-def find_window(conn):
-    """The mapped top-level X window of the game's outer size: with Wine drawing the frames,
-    the Win32 window rectangle. One program runs at a time, so that is its window."""
+def top_level_windows(conn):
+    """The viewable top-level X windows, with their geometry."""
+    found = {}
     for window in conn.screen().root.query_tree().children:
         try:
             if window.get_attributes().map_state != X.IsViewable:
                 continue
-            geometry = window.get_geometry()
+            found[window.id] = (window, window.get_geometry())
         except xerror.XError:
             continue
-        if (geometry.width, geometry.height) == (OPENED.width, OPENED.height):
-            return window
-    return None
+    return found
+
+
+def find_window(conn, before):
+    """The program's window: with Wine drawing the frames, the Win32 window rectangle. One
+    program runs at a time, so it is the viewable top-level window that was not there before
+    it started and that is large enough to be a main window (not a tooltip or an IME's)."""
+    for key, (window, geometry) in top_level_windows(conn).items():
+        if key not in before and geometry.width >= MAIN_WINDOW and geometry.height >= MAIN_WINDOW:
+            return window, geometry
+    return None, None
 
 
 def wait_for_events(conn, watched=None):
@@ -71,11 +84,11 @@ def wait_for_events(conn, watched=None):
             conn.damage_subtract(watched)
 
 
-def client_image(window):
+def client_image(window, geometry):
     """The window's pixels inside its frame's thickest part on every side (Wine 10's caption
     is taller than Wine 8's): the client area as drawn, without the caption and borders."""
     try:
-        image = window.get_image(8, 40, OPENED.width - 16, OPENED.height - 48, X.ZPixmap,
+        image = window.get_image(8, 40, geometry.width - 16, geometry.height - 48, X.ZPixmap,
                                  0xFFFFFFFF)
     except xerror.XError:
         return None
@@ -103,16 +116,18 @@ def exe_process(prefix, exe):
 
 
 def measure(session, conn, exe):
+    before = top_level_windows(conn)
+    window = None
     start = time.perf_counter()
     process = session.start(exe)
     try:
         deadline = start + TIMEOUT
-        window = find_window(conn)
+        window, geometry = find_window(conn, before)
         while window is None:
             if process.poll() is not None or time.perf_counter() > deadline:
                 raise RuntimeError(f"{exe}: no window")
             wait_for_events(conn)
-            window = find_window(conn)
+            window, geometry = find_window(conn, before)
         mapped = time.perf_counter() - start
         watched = window.damage_create(damage.DamageReportNonEmpty)
         conn.sync()
@@ -121,7 +136,7 @@ def measure(session, conn, exe):
         while last is None or time.perf_counter() - changed < STILL:
             if process.poll() is not None or time.perf_counter() > deadline:
                 raise RuntimeError(f"{exe}: its window never settled")
-            picture = client_image(window)
+            picture = client_image(window, geometry)
             now = time.perf_counter()
             if picture != last:
                 last, changed = picture, now
@@ -145,7 +160,7 @@ def measure(session, conn, exe):
         process.wait()
         # Wine's process is gone once its window is: the next start finds only its own.
         deadline = time.perf_counter() + TIMEOUT
-        while find_window(conn) is not None:
+        while window is not None and window.id in top_level_windows(conn):
             if time.perf_counter() > deadline:
                 raise RuntimeError(f"{exe}: its window stayed after its process ended")
             wait_for_events(conn)
@@ -190,9 +205,14 @@ def cold(programs):
 
 
 def spread(values, unit, digits=1):
+    """The median and the interquartile range."""
     unit = f" {unit}" if unit else ""
+    if len(values) > 1:
+        low, _, high = statistics.quantiles(values, n=4, method="inclusive")
+    else:
+        low = high = values[0]
     return (f"{statistics.median(values):.{digits}f}{unit} "
-            f"({min(values):.{digits}f}–{max(values):.{digits}f})")
+            f"(IQR {low:.{digits}f}–{high:.{digits}f})")
 
 
 def report(title, programs, results):
@@ -224,8 +244,11 @@ def main():
     programs = [arg.split("=", 1) for arg in sys.argv[2:]]
     # Stopped from outside, the sessions are still torn down on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("windows_startup.py: stopped"))
-    report("A second start: wineserver already running", programs, warm(rounds, programs))
-    report(f"A cold first start: a fresh prefix and wineserver ({COLD_ROUNDS} rounds)",
+    cores = sorted(os.sched_getaffinity(0))
+    where = f"pinned to core {cores[0]}" if len(cores) == 1 else f"on {len(cores)} cores"
+    report(f"A second start, {where}: wineserver already running", programs,
+           warm(rounds, programs))
+    report(f"A cold first start, {where}: a fresh prefix and wineserver ({COLD_ROUNDS} rounds)",
            programs, cold(programs))
 
 

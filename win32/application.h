@@ -19,7 +19,7 @@ std::wstring applicationTitle(std::wstring_view path);
 /// The application object: COM for the picture decoder, the application's own window and the
 /// message loop. The application window is never seen (no size), but it owns the main window
 /// and stands for the program on the taskbar, with the application title and the program's
-/// icon. The program takes no command-line arguments.
+/// icon.
 class Application : private Window {
 public:
     Application(int argc, char **argv);
@@ -29,7 +29,7 @@ public:
     Application(Application &&) = delete;
     Application &operator=(Application &&) = delete;
 
-    /// The program's own icon: the icon resource `name`, given to the application window.
+    /// Given to the application window.
     void setIcon(std::string_view name);
 
     /// Shows `mainWindow` as the program was asked to (normal, maximised, or minimised without

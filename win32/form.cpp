@@ -105,15 +105,31 @@ void TForm::close()
 
 void TForm::controlGeometryChanged()
 {
-    updateScrollBars();
+    controlsChanged();
 }
 
 LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_SHOWWINDOW:
+        if (wParam != FALSE && !shown_) {
+            shown_ = true;
+            updateScrollBars();
+        }
+        break;
     case WM_SIZE:
-        updateScrollBars();
+        controlsChanged();
         return 0;
+    case WM_NCACTIVATE:
+        // Shown and activated at once, the frame is drawn in full for the activation and
+        // again for its first paint: until that paint, the activation only records the state
+        // for the paint to draw (-1, as DefWindowProc takes it).
+        if (!framePainted_)
+            return defaultHandling(message, wParam, -1);
+        break;
+    case WM_NCPAINT:
+        framePainted_ = true;
+        break;
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (lParam == 0)
@@ -162,17 +178,25 @@ std::vector<Control *> TForm::controls() const
     return found;
 }
 
-SIZE TForm::scrollRange() const
+Size TForm::scrollRange() const
 {
-    SIZE range{};
+    std::vector<Bounds> visible;
     for (const Control *control : controls()) {
         if ((GetWindowLongPtrW(control->handle(), GWL_STYLE) & WS_VISIBLE) == 0)
             continue;
         const RECT place = control->bounds();
-        range.cx = std::max(range.cx, place.right + scrollPosition_.x);
-        range.cy = std::max(range.cy, place.bottom + scrollPosition_.y);
+        visible.push_back({place.left + scrollPosition_.x, place.top + scrollPosition_.y,
+            place.right - place.left, place.bottom - place.top});
     }
-    return range;
+    return toolkit::scrollRange(visible);
+}
+
+void TForm::controlsChanged()
+{
+    // Until the window first shows, nothing reads the bars: they are worked out once then,
+    // not once for each control made or moved on the way.
+    if (shown_)
+        updateScrollBars();
 }
 
 void TForm::updateScrollBars()
@@ -185,35 +209,34 @@ void TForm::updateScrollBars()
     RECT client{};
     GetClientRect(handle(), &client);
     const auto style = GetWindowLongPtrW(handle(), GWL_STYLE);
-    const int fullWidth = client.right + ((style & WS_VSCROLL) != 0 ? scrollBarWidth() : 0);
-    const int fullHeight = client.bottom + ((style & WS_HSCROLL) != 0 ? scrollBarHeight() : 0);
-    const SIZE range = scrollRange();
-    bool horizontal = false;
-    bool vertical = false;
-    for (int round = 0; round < 3; ++round) {
-        horizontal = range.cx > fullWidth - (vertical ? scrollBarWidth() : 0);
-        vertical = range.cy > fullHeight - (horizontal ? scrollBarHeight() : 0);
-    }
-    const int pageWidth = std::max(0, fullWidth - (vertical ? scrollBarWidth() : 0));
-    const int pageHeight = std::max(0, fullHeight - (horizontal ? scrollBarHeight() : 0));
-    const POINT position{
-        horizontal ? std::clamp<int>(scrollPosition_.x, 0, range.cx - pageWidth) : 0,
-        vertical ? std::clamp<int>(scrollPosition_.y, 0, range.cy - pageHeight) : 0};
-
+    const Size bar{scrollBarWidth(), scrollBarHeight()};
+    const Size full{client.right + ((style & WS_VSCROLL) != 0 ? bar.width : 0),
+        client.bottom + ((style & WS_HSCROLL) != 0 ? bar.height : 0)};
+    const Size range = scrollRange();
+    const ScrollBars bars = layOutScrollBars(range, full, bar, scrollPosition_);
     // A page as large as the range hides the bar.
+    setScrollBar(SB_HORZ, {range.width - 1, bars.horizontal.page, bars.horizontal.position});
+    setScrollBar(SB_VERT, {range.height - 1, bars.vertical.page, bars.vertical.position});
+    scrollBy(
+        bars.horizontal.position - scrollPosition_.x, bars.vertical.position - scrollPosition_.y);
+    updatingScrollBars_ = false;
+}
+
+void TForm::setScrollBar(int bar, BarState state)
+{
+    // Each call redraws the bar, and showing or hiding it reframes the window: only a change
+    // is worth one.
+    BarState &set = bar == SB_HORZ ? horizontalBar_ : verticalBar_;
+    if (set == state)
+        return;
+    set = state;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMax = range.cx - 1;
-    info.nPage = static_cast<UINT>(pageWidth);
-    info.nPos = position.x;
-    SetScrollInfo(handle(), SB_HORZ, &info, TRUE);
-    info.nMax = range.cy - 1;
-    info.nPage = static_cast<UINT>(pageHeight);
-    info.nPos = position.y;
-    SetScrollInfo(handle(), SB_VERT, &info, TRUE);
-    scrollBy(position.x - scrollPosition_.x, position.y - scrollPosition_.y);
-    updatingScrollBars_ = false;
+    info.nMax = state.last;
+    info.nPage = static_cast<UINT>(state.page);
+    info.nPos = state.position;
+    SetScrollInfo(handle(), bar, &info, TRUE);
 }
 
 void TForm::scrollBy(int dx, int dy)
@@ -267,8 +290,8 @@ void TForm::scroll(int bar, WORD request)
     info.fMask = SIF_POS;
     info.nPos = position;
     SetScrollInfo(handle(), bar, &info, TRUE);
-    const int delta
-        = position - static_cast<int>(bar == SB_HORZ ? scrollPosition_.x : scrollPosition_.y);
+    (bar == SB_HORZ ? horizontalBar_ : verticalBar_).position = position;
+    const int delta = position - (bar == SB_HORZ ? scrollPosition_.x : scrollPosition_.y);
     if (bar == SB_HORZ)
         scrollBy(delta, 0);
     else

@@ -17,10 +17,31 @@ TImage::~TImage()
     destroyWindow();
 }
 
+namespace {
+
+// The timer that decodes a picture that is waiting.
+constexpr UINT_PTR decodeTimer = 1;
+
+} // namespace
+
 bool TImage::loadResource(std::string_view name)
 {
+    const std::span<const BYTE> encoded = resourceData(widen(name).c_str());
+    // Decoding starts the imaging component: worth doing before the window first shows only
+    // for a picture in view then, and WM_TIMER comes only once no paint is due.
+    if (const std::optional<SIZE> size = jpegSize(encoded);
+        size && SetTimer(handle(), decodeTimer, USER_TIMER_MINIMUM, nullptr) != 0) {
+        pending_ = encoded;
+        resize(size->cx, size->cy);
+        return true;
+    }
+    return show(encoded);
+}
+
+bool TImage::show(std::span<const BYTE> encoded)
+{
     SIZE size{};
-    UniqueBitmap decoded = decodePicture(resourceData(widen(name).c_str()), size);
+    UniqueBitmap decoded = decodePicture(encoded, size);
     if (!decoded)
         return false;
     SendMessageW(handle(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(decoded.get()));
@@ -29,11 +50,34 @@ bool TImage::loadResource(std::string_view name)
     return true;
 }
 
+void TImage::decodePending()
+{
+    KillTimer(handle(), decodeTimer);
+    if (pending_.empty())
+        return;
+    const std::span<const BYTE> encoded = pending_;
+    pending_ = {};
+    show(encoded);
+}
+
 LRESULT TImage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_GETOBJECT)
+    switch (message) {
+    case WM_GETOBJECT:
         if (const LRESULT answer = accessibleAnswer(wParam, lParam); answer != 0)
             return answer;
+        break;
+    case WM_TIMER:
+        if (wParam != decodeTimer)
+            break;
+        decodePending();
+        return 0;
+    case WM_PAINT:
+        decodePending();
+        break;
+    default:
+        break;
+    }
     return defaultHandling(message, wParam, lParam);
 }
 

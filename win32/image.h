@@ -3,12 +3,13 @@
 #include "accessible_control.h"
 #include "handles.h"
 
+#include <span>
 #include <string_view>
 
 namespace toolkit {
 
-/// Shows one picture at its own size: loading a picture resizes the control to fit it. A system
-/// static control showing a bitmap, which a screen reader reads as a graphic.
+/// The picture (toolkit/controls.h): a system static control showing a bitmap, which a screen
+/// reader reads as a graphic.
 class TImage : public AccessibleControl {
 public:
     explicit TImage(Window *parent);
@@ -18,8 +19,9 @@ public:
     TImage(TImage &&) = delete;
     TImage &operator=(TImage &&) = delete;
 
-    /// Loads the program's picture resource `name` (RCDATA) and takes its size. Returns false,
-    /// leaving the control empty, when it cannot be read or decoded.
+    /// Takes the RCDATA resource `name`. A JPEG whose size its header tells is decoded later, once
+    /// what is queued has been painted, or when the control is first painted if that comes first:
+    /// it takes its size at once all the same.
     bool loadResource(std::string_view name);
 
 protected:
@@ -29,7 +31,11 @@ private:
     [[nodiscard]] long accessibleRole() const override;
     [[nodiscard]] std::optional<std::wstring> accessibleName() const override;
 
+    bool show(std::span<const BYTE> encoded);
+    void decodePending();
+
     UniqueBitmap picture_;
+    std::span<const BYTE> pending_; // a picture sized but not decoded yet
 };
 
 } // namespace toolkit

@@ -10,9 +10,8 @@
 
 namespace toolkit {
 
-/// A line of plain text ('&' shown as it is) that keeps itself exactly as large as its text in
-/// its font, drawn in its own colour on the form's face. A system static control, which a
-/// screen reader reads as static text.
+/// The label (toolkit/controls.h): a system static control, which a screen reader reads as
+/// static text.
 class TLabel : public AccessibleControl {
 public:
     explicit TLabel(Window *parent);
@@ -22,7 +21,6 @@ public:
     TLabel(TLabel &&) = delete;
     TLabel &operator=(TLabel &&) = delete;
 
-    /// A font of the label's own, in place of the form's.
     void setFont(const Font &font);
     void setFontColor(TColor color);
     void setCaption(std::string_view caption);

@@ -17,9 +17,8 @@ class CommandTable;
 /// and case read as the Win32 API reads them.
 std::vector<std::wstring> autoMnemonics(const std::vector<std::wstring> &captions);
 
-/// One menu entry, owned by its form, whose command table numbers it. Its caption carries no
-/// mnemonic marker: the menu it is in assigns mnemonics to all entries. An entry with entries
-/// of its own opens a submenu.
+/// A menu entry (toolkit/controls.h), numbered by its form's command table: a Win32 command,
+/// or a submenu of its own once it has entries.
 class TMenuItem : public TObject {
 public:
     TMenuItem(std::string_view caption, TObject *owner);
@@ -29,11 +28,9 @@ public:
     TMenuItem(TMenuItem &&) = delete;
     TMenuItem &operator=(TMenuItem &&) = delete;
 
-    /// Called with the entry when it is chosen.
     std::function<void(TObject *Sender)> OnClick;
 
     [[nodiscard]] const std::wstring &caption() const { return caption_; }
-    /// Appends `item` to this entry's submenu.
     void add(TMenuItem *item);
 
 private:
@@ -50,7 +47,7 @@ private:
     std::vector<TMenuItem *> items_;
 };
 
-/// The window's menu bar, with mnemonics assigned as entries are added.
+/// The menu bar (toolkit/controls.h): a Win32 menu that its form's window shows.
 class TMainMenu : public TObject {
 public:
     explicit TMainMenu(TObject *owner);

@@ -6,10 +6,8 @@ namespace toolkit {
 
 class TForm;
 
-/// Shows `text` in a modal box with a single OK button and waits until the player closes it
-/// (OK, Enter, Esc or the close box). The box carries the application title, no icon, and sits
-/// in the middle of the screen; `owner` takes no input while it is open. Unlike MessageBox,
-/// which plays the "Default Beep" for a box without an icon, it is silent.
+/// The box (toolkit/controls.h) is the program's own dialog, built as MessageBox builds its
+/// box: MessageBox plays the "Default Beep" for a box without an icon, and this one is silent.
 void showMessage(std::string_view text, TForm *owner);
 
 } // namespace toolkit

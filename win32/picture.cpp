@@ -62,6 +62,40 @@ UniqueBitmap decodePicture(std::span<const BYTE> encoded, SIZE &size)
     return bitmap;
 }
 
+std::optional<SIZE> jpegSize(std::span<const BYTE> encoded)
+{
+    const auto byte = [&](std::size_t at) { return at < encoded.size() ? encoded[at] : -1; };
+    const auto word = [&](std::size_t at) {
+        return byte(at) < 0 || byte(at + 1) < 0 ? -1 : byte(at) << 8 | byte(at + 1);
+    };
+    if (word(0) != 0xFFD8)
+        return {};
+    std::size_t at = 2;
+    while (byte(at) == 0xFF) {
+        const int marker = byte(at + 1);
+        if (marker == 0xFF) { // fill before a marker
+            ++at;
+            continue;
+        }
+        if (marker < 0 || marker == 0xD9 || marker == 0xDA) // the end, or the data before a frame
+            return {};
+        // The frame headers: every 0xC0 to 0xCF but the tables (0xC4, 0xC8 and 0xCC).
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8
+            && marker != 0xCC) {
+            const int height = word(at + 5);
+            const int width = word(at + 7);
+            if (width <= 0 || height <= 0)
+                return {};
+            return SIZE{width, height};
+        }
+        const int length = word(at + 2);
+        if (length < 2)
+            return {};
+        at += 2 + static_cast<std::size_t>(length);
+    }
+    return {};
+}
+
 std::span<const BYTE> resourceData(const wchar_t *name)
 {
     const HMODULE program = GetModuleHandleW(nullptr);

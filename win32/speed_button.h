@@ -9,13 +9,10 @@
 
 namespace toolkit {
 
-/// A small push button for the mouse only: raised face, drawn pressed in while the left button
-/// is held over it, clicked on release over it. It never takes the keyboard focus, so the
-/// window's keys stay with the menu. The second press of a double click is a click of its own.
-///
-/// The window is a system button, so that the platform knows it for one, but every message
-/// that draws it or reads the mouse and keys is handled here. To a screen reader it is a push
-/// button named by its caption (none when empty), pressed by its default action.
+/// The tile (toolkit/controls.h says what it does). The window is a system button, so that the
+/// platform knows it for one, but every message that draws it or reads the mouse and keys is
+/// handled here. To a screen reader it is a push button named by its caption (none when empty),
+/// pressed by its default action.
 class TSpeedButton : public AccessibleControl {
 public:
     static constexpr int defaultWidth = 23;
@@ -28,12 +25,9 @@ public:
     TSpeedButton(TSpeedButton &&) = delete;
     TSpeedButton &operator=(TSpeedButton &&) = delete;
 
-    /// A number of the owner's choosing, carried with the button.
     int Tag = 0;
-    /// Called with the button on every click.
     std::function<void(TObject *Sender)> OnClick;
 
-    /// The caption, in UTF-8.
     [[nodiscard]] std::string caption() const;
     void setCaption(std::string_view caption);
 

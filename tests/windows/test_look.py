@@ -1,9 +1,31 @@
 """What the player sees under the pointer, and the scroll bars that bring the rest into view."""
 
+import os
+import subprocess
 import unittest
 
-from winplay import (STARTUP, TILE, Rect, SessionCase, bounds, caption_pixels, inset, predict,
-                     rect_of, settled, shown_captions)
+from winplay import (STARTUP, TILE, Picture, Rect, SessionCase, bounds, caption_pixels, inset,
+                     predict, rect_of, settled, shown_captions)
+
+# The picture as the program's sources hold it.
+PICTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                       "picture.jpg")
+# How far, on average over its channels, a pixel on the screen may be from the same pixel
+# decoded here: JPEG decoders round differently, a face or another picture is far off.
+PICTURE_TOLERANCE = 8
+
+
+def picture_pixels():
+    """The picture's pixels as ImageMagick decodes the file, row by row."""
+    decoded = Picture(subprocess.run(["/usr/bin/convert", PICTURE, "-depth", "8", "ppm:-"],
+                                     check=True, capture_output=True).stdout)
+    return decoded.crop(Rect(0, 0, decoded.width, decoded.height))
+
+
+def difference(shown, expected):
+    """The mean difference per channel between two pictures of the same size."""
+    return (sum(abs(a - b) for p, q in zip(shown, expected) for a, b in zip(p, q))
+            / (3 * len(expected)))
 
 
 class PressTest(SessionCase):
@@ -181,8 +203,14 @@ class ScrollTest(SessionCase):
         self.assertEqual((label.x, label.y), (client.x + 128, client.y + 88))
         picture = [c for c in reading.main["children"]
                    if rect_of(c["rect"]).width == 92 and rect_of(c["rect"]).height == 60]
-        self.assertEqual([rect_of(p["rect"]) for p in picture],
-                         [Rect(client.x + 128, client.y + 24, 92, 60)], "the picture")
+        place = Rect(client.x + 128, client.y + 24, 92, 60)
+        self.assertEqual([rect_of(p["rect"]) for p in picture], [place], "the picture")
+        # Out of view when the game started, it shows now that it is in view.
+        expected = picture_pixels()
+        shown = settled(lambda: self.session.screen().crop(place),
+                        lambda pixels: difference(pixels, expected) <= PICTURE_TOLERANCE,
+                        what="the picture on the screen")
+        self.assertLessEqual(difference(shown, expected), PICTURE_TOLERANCE, "the picture")
 
 
 if __name__ == "__main__":
