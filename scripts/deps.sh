@@ -26,7 +26,8 @@
 #                             downloads: MinGW-w64's C++ compiler, CMake, Ninja, NSIS, zip
 #   scripts/deps.sh test    - (as above) also the Windows build with its tests' needs: Wine,
 #                             GoogleTest's source, the private display they are played on;
-#                             and the web set
+#                             and the web set, with Chromium and Firefox ESR, which the
+#                             page is played in
 # Names are chosen by what the release offers, so the same command works on Debian 12 and 13.
 set -euo pipefail
 
@@ -56,6 +57,9 @@ windows_test=(wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
 # The browser page: Emscripten (which brings clang, lld, binaryen and the acorn its JavaScript
 # optimiser needs), and node, which runs its tests.
 web=(emscripten nodejs cmake ninja-build googletest)
+# The page played from outside in both browsers a player may have (tests/web).
+web_test=(chromium firefox-esr xvfb x11-utils xdotool openbox dbus-daemon at-spi2-core
+          python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick)
 release=(debootstrap xvfb x11-utils xdotool openbox dbus-daemon python3)
 bench=(sgt-puzzles libx11-dev gcc fonts-cantarell libglib2.0-bin
        libmng1 libtiff6 libwebp7 libwebpdemux2 libwebpmux3)
@@ -69,7 +73,7 @@ case "${1:-}" in
     check) wanted=("${package[@]}" "${check[@]}") ;;
     windows) wanted=("${windows[@]}") ;;
     test) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}"
-                "${web[@]}") ;;
+                "${web[@]}" "${web_test[@]}") ;;
     bench) wanted=("${build[@]}" "${package[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}"
                  "${web[@]}" "${bench[@]}") ;;
     web) wanted=("${web[@]}") ;;
