@@ -77,6 +77,7 @@ void TForm::close()
 
 void TForm::show()
 {
+    shown_ = true;
     window_.call<void>("show");
     updateScrollBars();
 }
@@ -102,7 +103,8 @@ void TForm::menuChanged()
 
 void TForm::updateScrollBars()
 {
-    if (destroying_)
+    // Each pass lays the page out again; unseen, the window needs only the one it shows with.
+    if (destroying_ || !shown_)
         return;
     std::vector<Bounds> visible;
     for (const Control *control : contents_.controls()) {

@@ -63,6 +63,7 @@ private:
     int left_ = 0;
     int top_ = 0;
     Size outerSize_;
+    bool shown_ = false;
     bool closed_ = false;
     bool destroying_ = false;
 };
