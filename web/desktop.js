@@ -58,11 +58,19 @@ var pelmaroDesktop = (function () {
         });
     }
 
+    // The pictures the page carries start decoding now, while the program's module compiles,
+    // and are held: a control that shows one later finds it decoded.
+    const resources = globalThis.pelmaroResources || {};
+    const decodedAhead = Object.values(resources).map((value) => {
+        const early = new Image();
+        early.src = Array.isArray(value) ? value[0] : value;
+        early.decode().catch(() => {});
+        return early;
+    });
+
     let desktop = null;
     let taskbar = null;
-    let resources = {};
     function start() {
-        resources = globalThis.pelmaroResources || {};
         desktop = document.getElementById('desktop');
         taskbar = document.getElementById('taskbar');
         document.addEventListener('pointerdown', (event) => {
@@ -697,6 +705,9 @@ var pelmaroDesktop = (function () {
         if (!url)
             return 0;
         image.src = url;
+        // One the page decoded ahead is there at once.
+        if (image.complete && image.naturalWidth > 0)
+            return 1;
         try {
             await image.decode();
             return 1;
