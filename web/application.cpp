@@ -1,12 +1,10 @@
 #include "application.h"
 
-#include "events.h"
 #include "form.h"
+#include "page.h"
 #include "text.h"
 
 #include "toolkit/title.h"
-
-#include <emscripten/val.h>
 
 namespace toolkit {
 
@@ -15,8 +13,7 @@ namespace {
 // The page's case rule.
 std::u16string toLower(std::u16string_view text)
 {
-    const auto lower = emscripten::val(web::toUtf8(text)).call<emscripten::val>("toLowerCase");
-    return web::toUtf16(lower.as<std::string>());
+    return web::toUtf16(web::toLowerCase(web::toUtf8(text)));
 }
 
 } // namespace
@@ -31,25 +28,24 @@ std::string applicationTitle(std::string_view fileName)
 
 std::string applicationTitle()
 {
-    static const std::string title
-        = applicationTitle(web::desktop().call<std::string>("pageFileName"));
+    static const std::string title = applicationTitle(web::text(web::theDesktop, "pageFileName"));
     return title;
 }
 
 Application::Application(int /*argc*/, char ** /*argv*/)
 {
-    web::desktop().call<void>("start");
-    web::desktop().call<void>("setTitle", applicationTitle());
+    web::call(web::theDesktop, "start");
+    web::call(web::theDesktop, "setTitle", applicationTitle());
 }
 
 Application::~Application()
 {
-    web::desktop().call<void>("ended");
+    web::call(web::theDesktop, "ended");
 }
 
 void Application::setIcon(std::string_view resource)
 {
-    web::desktop().call<void>("setProgramIcon", std::string(resource));
+    web::call(web::theDesktop, "setProgramIcon", resource);
 }
 
 int Application::run(TForm &mainWindow)

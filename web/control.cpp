@@ -17,17 +17,18 @@ void ScrollingContents::geometryChanged() const
     form_->updateScrollBars();
 }
 
-Control::Control(ScrollingContents *parent, emscripten::val element)
-    : TObject(parent->form()), parent_(parent), element_(std::move(element))
+Control::Control(ScrollingContents *parent, web::Handle element)
+    : TObject(parent->form()), parent_(parent), element_(element)
 {
     parent_->add(this);
-    element_["style"].set("left", "0px");
-    element_["style"].set("top", "0px");
+    web::style(element_, "left", "0px");
+    web::style(element_, "top", "0px");
 }
 
 Control::~Control()
 {
-    element_.call<void>("remove");
+    web::call(element_, "remove");
+    web::release(element_);
     parent_->remove(this);
     parent_->geometryChanged();
 }
@@ -36,8 +37,8 @@ void Control::move(int left, int top)
 {
     left_ = left;
     top_ = top;
-    element_["style"].set("left", std::to_string(left) + "px");
-    element_["style"].set("top", std::to_string(top) + "px");
+    web::style(element_, "left", std::to_string(left) + "px");
+    web::style(element_, "top", std::to_string(top) + "px");
     geometryChanged();
 }
 
@@ -45,8 +46,8 @@ void Control::resize(int width, int height)
 {
     width_ = width;
     height_ = height;
-    element_["style"].set("width", std::to_string(width) + "px");
-    element_["style"].set("height", std::to_string(height) + "px");
+    web::style(element_, "width", std::to_string(width) + "px");
+    web::style(element_, "height", std::to_string(height) + "px");
     geometryChanged();
 }
 

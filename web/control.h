@@ -3,7 +3,7 @@
 #include "events.h"
 #include "object.h"
 
-#include <emscripten/val.h>
+#include "page.h"
 
 #include <vector>
 
@@ -16,12 +16,10 @@ class Control;
 /// piece by the form.
 class ScrollingContents {
 public:
-    ScrollingContents(TForm *form, emscripten::val element)
-        : form_(form), element_(std::move(element))
-    { }
+    ScrollingContents(TForm *form, web::Handle element) : form_(form), element_(element) { }
 
     [[nodiscard]] TForm *form() const { return form_; }
-    [[nodiscard]] emscripten::val element() const { return element_; }
+    [[nodiscard]] web::Handle element() const { return element_; }
     [[nodiscard]] const std::vector<Control *> &controls() const { return controls_; }
 
     void add(Control *control) { controls_.push_back(control); }
@@ -31,7 +29,7 @@ public:
 
 private:
     TForm *form_;
-    emscripten::val element_;
+    web::Handle element_;
     std::vector<Control *> controls_;
 };
 
@@ -56,15 +54,16 @@ public:
     void handle(const web::Event &event) override;
 
 protected:
-    Control(ScrollingContents *parent, emscripten::val element);
+    /// Takes over `element`, which it removes from the page when it goes.
+    Control(ScrollingContents *parent, web::Handle element);
 
-    [[nodiscard]] emscripten::val element() const { return element_; }
+    [[nodiscard]] web::Handle element() const { return element_; }
     void resize(int width, int height);
     void geometryChanged() const { parent_->geometryChanged(); }
 
 private:
     ScrollingContents *parent_;
-    emscripten::val element_;
+    web::Handle element_;
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;

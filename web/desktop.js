@@ -58,11 +58,19 @@ var pelmaroDesktop = (function () {
         });
     }
 
+    // The pictures the page carries start decoding now, while the program's module compiles,
+    // and are held: a control that shows one later finds it decoded.
+    const resources = globalThis.pelmaroResources || {};
+    const decodedAhead = Object.values(resources).map((value) => {
+        const early = new Image();
+        early.src = Array.isArray(value) ? value[0] : value;
+        early.decode().catch(() => {});
+        return early;
+    });
+
     let desktop = null;
     let taskbar = null;
-    let resources = {};
     function start() {
-        resources = globalThis.pelmaroResources || {};
         desktop = document.getElementById('desktop');
         taskbar = document.getElementById('taskbar');
         document.addEventListener('pointerdown', (event) => {
@@ -397,6 +405,12 @@ var pelmaroDesktop = (function () {
         win.clientSize = () => {
             return { width: Math.max(0, client.clientWidth), height: Math.max(0, client.clientHeight) };
         };
+        Object.defineProperties(win, {
+            clientWidth: { get: () => win.clientSize().width },
+            clientHeight: { get: () => win.clientSize().height },
+        });
+        win.contentsElement = () => contents;
+        win.hide = () => { section.hidden = true; };
         win.setScrollBars = (horizontal, vertical, rangeWidth, rangeHeight) => {
             client.classList.toggle('hbar', horizontal);
             client.classList.toggle('vbar', vertical);
@@ -594,7 +608,8 @@ var pelmaroDesktop = (function () {
         win.removeTask = () => task.remove();
 
         // The menu bar's entries, set by the form's main menu.
-        win.addMenuEntry = (caption, mnemonic, items) => {
+        win.addMenuEntry = (caption, mnemonic) => {
+            const items = [];
             menuBar.hidden = false;
             const entry = element('div', 'menutitle', menuBar);
             entry.setAttribute('role', 'menuitem');
@@ -620,7 +635,12 @@ var pelmaroDesktop = (function () {
                 else
                     entry.open();
             });
+            entry.items = items;
             win.menuEntries.push(entry);
+        };
+        // An item of the menu bar's last entry's menu, which posts `id` when chosen.
+        win.addMenuItem = (caption, mnemonic, id) => {
+            win.menuEntries[win.menuEntries.length - 1].items.push({ caption, mnemonic, id });
         };
         win.clearMenu = () => {
             menuBar.replaceChildren();
@@ -666,6 +686,38 @@ var pelmaroDesktop = (function () {
         };
     }
 
+    // ---- what the C++ side holds: objects by number (0 the desktop), texts on their way ----
+    const held = [null];
+    const freeHandles = [];
+    function hold(object) {
+        const handle = freeHandles.length > 0 ? freeHandles.pop() : held.length;
+        held[handle] = object;
+        return handle;
+    }
+    function release(handle) {
+        held[handle] = undefined;
+        freeHandles.push(handle);
+    }
+    // A text the program passes: its NUL-ended UTF-8 bytes at `pointer` in its memory `heap`.
+    const utf8 = new TextDecoder();
+    function text(heap, pointer) {
+        let end = pointer;
+        while (heap[end] !== 0)
+            ++end;
+        return utf8.decode(heap.subarray(pointer, end));
+    }
+    let keptText = null;
+    // The text's UTF-8 bytes wait here while the program makes room for them: their number.
+    function keepText(text) {
+        keptText = new TextEncoder().encode(text);
+        return keptText.length;
+    }
+    function takeText() {
+        const bytes = keptText;
+        keptText = null;
+        return bytes;
+    }
+
     // ---- the program's own controls, made by the C++ side ----
     const kinds = { layout: 1, close: 2, command: 3, press: 4, track: 5, release: 6, cancel: 7,
         activate: 8 };
@@ -704,25 +756,23 @@ var pelmaroDesktop = (function () {
         button.addEventListener('contextmenu', (event) => event.preventDefault());
         return button;
     }
-    const images = new Map();
+    function makeLabel(parent) {
+        return element('span', 'label', parent);
+    }
     function makeImage(parent) {
         const image = element('img', 'image', parent);
         image.alt = '';
         image.draggable = false;
         return image;
     }
-    function rememberImage(image, id) {
-        images.set(id, image);
-    }
-    function forgetImage(id) {
-        images.delete(id);
-    }
-    async function loadImage(id, name) {
-        const image = images.get(id);
+    async function loadImage(image, name) {
         const url = resourceUrl(name);
         if (!url)
             return 0;
         image.src = url;
+        // One the page decoded ahead is there at once.
+        if (image.complete && image.naturalWidth > 0)
+            return 1;
         try {
             await image.decode();
             return 1;
@@ -825,8 +875,11 @@ var pelmaroDesktop = (function () {
         document.getElementById('again').addEventListener('click', () => location.reload());
     }
 
-    return {
-        start, next, event: () => current, createWindow, makeButton, makeImage, rememberImage, forgetImage, loadImage,
-        message, pageFileName, setTitle, setProgramIcon, ended, element,
+    const self = {
+        start, next, event: () => current, createWindow, makeButton, makeLabel, makeImage, loadImage,
+        message, pageFileName, setTitle, setProgramIcon, ended, hold, held: (handle) => held[handle],
+        release, text, keepText, takeText,
     };
+    held[0] = self;
+    return self;
 })();

@@ -7,6 +7,8 @@
 // The one place the message loop waits: the stack is suspended until the desktop queues an
 // event, so every handler runs inside main, as on the desktop.
 EM_ASYNC_JS(int, pelmaro_next_event, (), { return await pelmaroDesktop.next(); });
+EM_JS(int, pelmaro_event_target, (), { return pelmaroDesktop.event().id; });
+EM_JS(int, pelmaro_event_a, (), { return pelmaroDesktop.event().a; });
 
 namespace toolkit::web {
 
@@ -22,11 +24,6 @@ int nextId = 1;
 
 } // namespace
 
-emscripten::val desktop()
-{
-    return emscripten::val::global("pelmaroDesktop");
-}
-
 EventTarget::EventTarget() : id_(nextId++)
 {
     targets().emplace(id_, this);
@@ -40,8 +37,7 @@ EventTarget::~EventTarget()
 Event nextEvent()
 {
     const int kind = pelmaro_next_event();
-    const auto event = desktop().call<emscripten::val>("event");
-    return {static_cast<EventKind>(kind), event["id"].as<int>(), event["a"].as<int>()};
+    return {static_cast<EventKind>(kind), pelmaro_event_target(), pelmaro_event_a()};
 }
 
 void dispatch(const Event &event)

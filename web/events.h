@@ -1,11 +1,6 @@
 #pragma once
 
-#include <emscripten/val.h>
-
 namespace toolkit::web {
-
-/// The page's desktop (web/desktop.js): windows, menus, scroll bars and the message box.
-emscripten::val desktop();
 
 /// What the desktop queues for the message loop.
 enum class EventKind {

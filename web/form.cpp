@@ -17,8 +17,8 @@ constexpr int barSize = 16;
 } // namespace
 
 TForm::TForm()
-    : window_(web::desktop().call<emscripten::val>("createWindow", targetId())),
-      contents_(this, window_["contents"])
+    : window_(web::make(web::theDesktop, "createWindow", targetId())),
+      contents_(this, web::make(window_, "contentsElement"))
 { }
 
 TForm::~TForm()
@@ -26,37 +26,43 @@ TForm::~TForm()
     // The controls go while the window is still whole, then the window.
     destroying_ = true;
     deleteOwned();
-    window_.call<void>("removeTask");
-    window_.call<void>("destroy");
+    web::call(window_, "removeTask");
+    web::call(window_, "destroy");
+    web::release(contents_.element());
+    web::release(window_);
 }
 
+// The window's state is the page's, reached through its handle: not const all the same.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void TForm::setCaption(std::string_view caption)
 {
-    window_.call<void>("setCaption", std::string(caption));
+    web::call(window_, "setCaption", caption);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void TForm::setIcon(std::string_view resource)
 {
-    window_.call<void>("setIcon", std::string(resource));
+    web::call(window_, "setIcon", resource);
 }
 
 void TForm::move(int left, int top)
 {
     left_ = left;
     top_ = top;
-    window_.call<void>("place", left_, top_, outerSize_.width, outerSize_.height);
+    web::call(window_, "place", left_, top_, outerSize_.width, outerSize_.height);
 }
 
 void TForm::setOuterSize(Size size)
 {
     outerSize_ = size;
-    window_.call<void>("place", left_, top_, outerSize_.width, outerSize_.height);
+    web::call(window_, "place", left_, top_, outerSize_.width, outerSize_.height);
     updateScrollBars();
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void TForm::setFormFont(const Font &font)
 {
-    window_.call<void>("setFont", web::fontFamilies(font), font.pixelHeight);
+    web::call(window_, "setFont", web::fontFamilies(font), font.pixelHeight);
 }
 
 void TForm::setMenuBar(TMainMenu *menu)
@@ -72,37 +78,33 @@ void TForm::close()
     if (closed_)
         return;
     closed_ = true;
-    window_["section"].set("hidden", true);
+    web::call(window_, "hide");
 }
 
 void TForm::show()
 {
-    window_.call<void>("show");
+    shown_ = true;
+    web::call(window_, "show");
     updateScrollBars();
 }
 
 void TForm::menuChanged()
 {
-    window_.call<void>("clearMenu");
+    web::call(window_, "clearMenu");
     if (menuBar_ == nullptr)
         return;
     for (const auto &entry : menuBar_->entries()) {
-        emscripten::val items = emscripten::val::array();
-        for (const auto &item : entry.items) {
-            emscripten::val shown = emscripten::val::object();
-            shown.set("caption", item.caption);
-            shown.set("mnemonic", item.mnemonic);
-            shown.set("id", item.id);
-            items.call<void>("push", shown);
-        }
-        window_.call<void>("addMenuEntry", entry.caption, entry.mnemonic, items);
+        web::call(window_, "addMenuEntry", entry.caption, entry.mnemonic);
+        for (const auto &item : entry.items)
+            web::call(window_, "addMenuItem", item.caption, item.mnemonic, item.id);
     }
     updateScrollBars();
 }
 
 void TForm::updateScrollBars()
 {
-    if (destroying_)
+    // Each pass lays the page out again; unseen, the window needs only the one it shows with.
+    if (destroying_ || !shown_)
         return;
     std::vector<Bounds> visible;
     for (const Control *control : contents_.controls()) {
@@ -110,14 +112,14 @@ void TForm::updateScrollBars()
             visible.push_back({control->x(), control->y(), control->width(), control->height()});
     }
     const Size range = scrollRange(visible);
-    const auto client = window_.call<emscripten::val>("clientSize");
-    const ScrollBars bars = layOutScrollBars(
-        range, {client["width"].as<int>(), client["height"].as<int>()}, {barSize, barSize}, {});
+    const Size client{web::number(window_, "clientWidth"), web::number(window_, "clientHeight")};
+    const ScrollBars bars = layOutScrollBars(range, client, {barSize, barSize}, {});
     const bool horizontal = bars.horizontal.shown;
     const bool vertical = bars.vertical.shown;
     const int rangeWidth = range.width;
     const int rangeHeight = range.height;
-    window_.call<void>("setScrollBars", horizontal, vertical, rangeWidth, rangeHeight);
+    web::call(
+        window_, "setScrollBars", horizontal ? 1 : 0, vertical ? 1 : 0, rangeWidth, rangeHeight);
 }
 
 void TForm::handle(const web::Event &event)

@@ -3,10 +3,9 @@
 #include "control.h"
 #include "events.h"
 #include "object.h"
+#include "page.h"
 
 #include "toolkit/font.h"
-
-#include <emscripten/val.h>
 
 #include <functional>
 #include <string_view>
@@ -57,12 +56,13 @@ public:
     void handle(const web::Event &event) override;
 
 private:
-    emscripten::val window_;
+    web::Handle window_;
     ScrollingContents contents_;
     TMainMenu *menuBar_ = nullptr;
     int left_ = 0;
     int top_ = 0;
     Size outerSize_;
+    bool shown_ = false;
     bool closed_ = false;
     bool destroying_ = false;
 };

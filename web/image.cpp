@@ -5,30 +5,27 @@
 #include <string>
 
 // Decoding a picture is the browser's, and it answers later: the caller waits for it.
-EM_ASYNC_JS(int, pelmaro_load_image, (int id, const char *name),
-    { return await pelmaroDesktop.loadImage(id, UTF8ToString(name)); });
+EM_ASYNC_JS(int, pelmaro_load_image, (int image, const char *name), {
+    const desktop = pelmaroDesktop;
+    return await desktop.loadImage(desktop.held(image), pelmaroDesktop.text(HEAPU8, name));
+});
 
 namespace toolkit {
 
 TImage::TImage(ScrollingContents *parent)
-    : Control(parent, web::desktop().call<emscripten::val>("makeImage", parent->element(), 0))
-{
-    web::desktop().call<void>("rememberImage", element(), targetId());
-}
+    : Control(parent, web::makeElement("makeImage", parent->element()))
+{ }
 
-TImage::~TImage()
-{
-    web::desktop().call<void>("forgetImage", targetId());
-}
+TImage::~TImage() = default;
 
 bool TImage::loadResource(std::string_view name)
 {
     const std::string resource(name);
-    if (pelmaro_load_image(targetId(), resource.c_str()) == 0) {
+    if (pelmaro_load_image(element(), resource.c_str()) == 0) {
         resize(0, 0);
         return false;
     }
-    resize(element()["naturalWidth"].as<int>(), element()["naturalHeight"].as<int>());
+    resize(web::number(element(), "naturalWidth"), web::number(element(), "naturalHeight"));
     return true;
 }
 

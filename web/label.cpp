@@ -10,16 +10,14 @@
 namespace toolkit {
 
 TLabel::TLabel(ScrollingContents *parent)
-    : Control(parent,
-        web::desktop().call<emscripten::val>(
-            "element", std::string("span"), std::string("label"), parent->element()))
+    : Control(parent, web::makeElement("makeLabel", parent->element()))
 { }
 
 TLabel::~TLabel() = default;
 
 void TLabel::setFont(const Font &font)
 {
-    element()["style"].set("font", web::cssFont(font));
+    web::style(element(), "font", web::cssFont(font));
     fitText();
 }
 
@@ -30,23 +28,22 @@ void TLabel::setFontColor(TColor color)
     std::string css = "#";
     for (int shift = 20; shift >= 0; shift -= 4)
         css.push_back(digits.at((color >> static_cast<unsigned>(shift)) & 0xFU));
-    element()["style"].set("color", css);
+    web::style(element(), "color", css);
 }
 
 void TLabel::setCaption(std::string_view caption)
 {
-    element().set("textContent", std::string(caption));
+    web::set(element(), "textContent", caption);
     fitText();
 }
 
 void TLabel::fitText()
 {
     // The element takes its text's size (white-space: pre, no wrap); the control's is that.
-    element()["style"].set("width", std::string("auto"));
-    element()["style"].set("height", std::string("auto"));
-    const auto box = element().call<emscripten::val>("getBoundingClientRect");
-    resize(static_cast<int>(std::ceil(box["width"].as<double>())),
-        static_cast<int>(std::ceil(box["height"].as<double>())));
+    web::style(element(), "width", "auto");
+    web::style(element(), "height", "auto");
+    resize(static_cast<int>(std::ceil(web::boxWidth(element()))),
+        static_cast<int>(std::ceil(web::boxHeight(element()))));
 }
 
 } // namespace toolkit

@@ -1,7 +1,7 @@
-# Puts the page together: the template with the styles, the desktop's script, the program's
-# script (which holds the WebAssembly) and the assets as data: addresses, in one file.
-# cmake -DTEMPLATE=page.html -DDESKTOP=desktop.js -DPROGRAM=pelmaro.js -DASSETS=assets
-#       -DPAGE=pelmaro.html -P make-page.cmake
+# Puts the page together: the template with the styles, the program's module as base64, the
+# desktop's script, the program's script and the assets as data: addresses, in one file.
+# cmake -DTEMPLATE=page.html -DDESKTOP=desktop.js -DPROGRAM=pelmaro.js -DMODULE=pelmaro.wasm
+#       -DASSETS=assets -DPAGE=pelmaro.html -P make-page.cmake
 
 function(data_url file type out)
     execute_process(COMMAND base64 -w0 ${file} OUTPUT_VARIABLE encoded RESULT_VARIABLE failed)
@@ -17,6 +17,11 @@ data_url(${ASSETS}/icons/16.png image/png program_icon)
 data_url(${ASSETS}/icons/32.png image/png program_icon_2x)
 set(resources "var pelmaroResources = {\n    PICTURE: '${picture}',\n    WINDOWICON: '${window_icon}',\n    MAINICON: ['${program_icon}', '${program_icon_2x}'],\n};\n")
 
+execute_process(COMMAND base64 -w0 ${MODULE} OUTPUT_VARIABLE module RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "cannot read ${MODULE}")
+endif()
+
 file(READ ${TEMPLATE} page)
 file(READ ${DESKTOP} desktop)
 file(READ ${PROGRAM} program)
@@ -30,4 +35,5 @@ string(REPLACE "/*PROGRAM_ICON*/" "${program_icon}" page "${page}")
 string(REPLACE "/*RESOURCES*/" "${resources}" page "${page}")
 string(REPLACE "/*DESKTOP*/" "${desktop}" page "${page}")
 string(REPLACE "/*PROGRAM*/" "${program}" page "${page}")
+string(REPLACE "/*MODULE*/" "${module}" page "${page}")
 file(WRITE ${PAGE} "${page}")

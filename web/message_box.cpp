@@ -7,8 +7,10 @@
 #include <string>
 
 // The box is the browser's own modal dialog; the caller waits until it is closed.
-EM_ASYNC_JS(void, pelmaro_show_message, (const char *title, const char *text),
-    { await pelmaroDesktop.message(UTF8ToString(title), UTF8ToString(text)); });
+EM_ASYNC_JS(void, pelmaro_show_message, (const char *title, const char *text), {
+    await pelmaroDesktop.message(
+        pelmaroDesktop.text(HEAPU8, title), pelmaroDesktop.text(HEAPU8, text));
+});
 
 namespace toolkit {
 

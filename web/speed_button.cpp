@@ -5,10 +5,10 @@
 namespace toolkit {
 
 TSpeedButton::TSpeedButton(ScrollingContents *parent)
-    : Control(parent, web::desktop().call<emscripten::val>("makeButton", parent->element(), 0))
+    : Control(parent, web::makeElement("makeButton", parent->element()))
 {
     // The desktop's listeners post to this button's number, known only now.
-    element().set("pelmaroId", targetId());
+    web::set(element(), "pelmaroId", targetId());
     resize(defaultWidth, defaultHeight);
 }
 
@@ -17,7 +17,7 @@ TSpeedButton::~TSpeedButton() = default;
 void TSpeedButton::setCaption(std::string_view caption)
 {
     caption_ = caption;
-    element().set("textContent", caption_);
+    web::set(element(), "textContent", caption_);
 }
 
 void TSpeedButton::setDown(bool down)
@@ -25,7 +25,7 @@ void TSpeedButton::setDown(bool down)
     if (down == down_)
         return;
     down_ = down;
-    element()["classList"].call<void>("toggle", std::string("down"), down_);
+    web::toggleClass(element(), "down", down_);
 }
 
 void TSpeedButton::handle(const web::Event &event)
