@@ -13,6 +13,7 @@ import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -129,8 +130,8 @@ def start_xvfb(size, spawn, options=()):
     PELMARO_SLOWNESS) is ended and the next free number tried."""
     width, height = size
     for display in range(40, 140):
-        lock, socket = _x_files(display)
-        if os.path.exists(lock) or os.path.exists(socket):
+        lock, path = _x_files(display)
+        if os.path.exists(lock) or _answers(path):
             continue
         # Another system on this machine (a chroot beside this one) keeps its lock files where
         # this one cannot see them but shares the abstract sockets: Xvfb then takes the lock
@@ -168,6 +169,19 @@ def _read_line(fd, timeout):
             break
         data += chunk
     return data.split(b"\n")[0].decode(errors="replace").strip()
+
+
+def _answers(path):
+    """Whether an X server listens on the socket at `path`. An X server that was killed leaves
+    its socket behind; the next one on that display number takes the place over."""
+    if not os.path.exists(path):
+        return False
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(path)
+        except OSError:
+            return False
+    return True
 
 
 def _x_files(display):
