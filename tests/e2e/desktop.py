@@ -47,6 +47,10 @@ WINDOW_MANAGER_CONFIGURATION = {
     # The first line tells i3 the configuration's version; it guesses so from the rules
     # otherwise, and takes rules for an old version's.
     "i3": ("i3.conf", "# i3 config file (v4)\nfont pango:DejaVu Sans 8\n"),
+    # fluxbox's style sets a wallpaper through fbsetbg, which on Debian 13 fails under Xvfb and
+    # says so in a box of its own in the middle of the screen, under the program's box, where
+    # the screen is read. Told that styles set none, fluxbox leaves the root as it is painted.
+    "fluxbox": ("home/.fluxbox/overlay", "background: none\n"),
 }
 # What each desktop's session sets for every program in it, the game included.
 SESSION_ENVIRONMENT = {
@@ -326,7 +330,9 @@ class Desktop(Closing):
                         stderr=subprocess.DEVNULL)
         if self.wm in WINDOW_MANAGER_CONFIGURATION:
             name, text = WINDOW_MANAGER_CONFIGURATION[self.wm]
-            with open(os.path.join(self.dir, name), "w") as f:
+            path = os.path.join(self.dir, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
                 f.write(text + self.wm_rules)
         self.wm_log = os.path.join(self.dir, "window-manager.log")
         self._launch_window_manager()
