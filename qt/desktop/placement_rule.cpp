@@ -116,10 +116,21 @@ QRect PlacementRule::framedPlace(
     return {scale_.toWindow(QRect(corner, client.size())).topLeft(), current.size()};
 }
 
+bool PlacementRule::drawnYet(
+    const QMargins &frame, const QRect &current, const std::optional<QRect> &frameWindow) const
+{
+    const QSize client = scale_.toScreen(current).size();
+    if (!frameWindow || frameWindow->width() < client.width()
+        || frameWindow->height() < client.height())
+        return true;
+    const QSize framed = client.grownBy(frame);
+    return frameWindow->width() >= framed.width() && frameWindow->height() >= framed.height();
+}
+
 std::optional<QRect> PlacementRule::frameKnown(
     const QMargins &frame, const QRect &current, const std::optional<QRect> &frameWindow)
 {
-    if (released_ || !put_)
+    if (released_ || !put_ || !drawnYet(frame, current, frameWindow))
         return std::nullopt;
     const QRect place = framedPlace(frame, current, frameWindow);
     if (!stillWherePut(frame, place)) {

@@ -161,6 +161,15 @@ private:
     /// So a frame window the size of the frame around the client area places it, the client
     /// area taken where the frame puts it; a larger one, holding invisible borders, or none
     /// known, leaves it at `current`.
+    /// Whether `frame`, as announced, is the one the window manager has drawn: a frame window
+    /// sized (as large as the client area at least) yet too small for the frame is drawn
+    /// otherwise. fluxbox announces a box, as it maps it, the frame of a window the player can
+    /// resize, and then the one it draws, without the resize handle; a window placed by the
+    /// first would be shown off its place and left there. One announced, and not yet drawn,
+    /// waits for the next announcement. A frame window not sized yet (kwin's 1 x 1, before it
+    /// sizes it) tells nothing, and a larger one holds invisible borders.
+    [[nodiscard]] bool drawnYet(
+        const QMargins &frame, const QRect &current, const std::optional<QRect> &frameWindow) const;
     [[nodiscard]] QRect framedPlace(
         const QMargins &frame, const QRect &current, const std::optional<QRect> &frameWindow) const;
 

@@ -48,6 +48,10 @@ WINDOW_MANAGER_CONFIGURATION = {
     # The first line tells i3 the configuration's version; it guesses so from the rules
     # otherwise, and takes rules for an old version's.
     "i3": ("i3.conf", "# i3 config file (v4)\nfont pango:DejaVu Sans 8\n"),
+    # fluxbox's style sets a wallpaper through fbsetbg, which on Debian 13 fails under Xvfb and
+    # says so in a box of its own in the middle of the screen, under the program's box, where
+    # the screen is read. Told that styles set none, fluxbox leaves the root as it is painted.
+    "fluxbox": ("home/.fluxbox/overlay", "background: none\n"),
 }
 # What each desktop's session sets for every program in it, the game included.
 SESSION_ENVIRONMENT = {
@@ -340,7 +344,9 @@ class Desktop(Closing):
                         stderr=subprocess.DEVNULL)
         if self.wm in WINDOW_MANAGER_CONFIGURATION:
             name, text = WINDOW_MANAGER_CONFIGURATION[self.wm]
-            with open(os.path.join(self.dir, name), "w") as f:
+            path = os.path.join(self.dir, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
                 f.write(text + self.wm_rules)
         self.wm_log = os.path.join(self.dir, "window-manager.log")
         self._launch_window_manager()
@@ -473,6 +479,54 @@ class Desktop(Closing):
                 return True
             finally:
                 window.destroy()
+                connection.sync()
+        finally:
+            connection.close()
+
+    @functools.cached_property
+    def tells_a_box_its_frame(self):
+        """Whether the window manager answers the request for a box's frame, before it maps the
+        box, with the frame it then gives it: asked of a box of its own (a dialog of fixed
+        size, with no input, not to take the keyboard), mapped once answered. fluxbox 1.3.7
+        answers every window with a resizable one's frame, handle and all, and then frames a
+        box of fixed size without the handle."""
+        from Xlib import X, Xatom, Xutil, display, protocol  # only tests that play need it
+
+        if self.ignores_frame_requests or "_NET_REQUEST_FRAME_EXTENTS" not in self.x(
+                "xprop", "-root", "_NET_SUPPORTED"):
+            return False
+        connection = self._connect_xlib(display)
+        try:
+            root = connection.screen().root
+            box = root.create_window(0, 0, 100, 50, 0, X.CopyFromParent)
+            box.set_wm_name("probe box")
+            box.set_wm_hints(flags=Xutil.InputHint, input=0)
+            box.set_wm_normal_hints(flags=Xutil.PMinSize | Xutil.PMaxSize, min_width=100,
+                                    min_height=50, max_width=100, max_height=50)
+            box.change_property(connection.intern_atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                                [connection.intern_atom("_NET_WM_WINDOW_TYPE_DIALOG")])
+            box.change_property(connection.intern_atom("_NET_WM_USER_TIME"), Xatom.CARDINAL,
+                                32, [0])
+            request = protocol.event.ClientMessage(
+                window=box, client_type=connection.intern_atom("_NET_REQUEST_FRAME_EXTENTS"),
+                data=(32, [0, 0, 0, 0, 0]))
+            root.send_event(request,
+                            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+            extents = connection.intern_atom("_NET_FRAME_EXTENTS")
+            listed = connection.intern_atom("_NET_CLIENT_LIST")
+            try:
+                told = wait_for(lambda: box.get_full_property(extents, Xatom.CARDINAL),
+                                what="the answer to a request for a box's frame").value
+                box.map()
+
+                def managed():
+                    found = root.get_full_property(listed, Xatom.WINDOW)
+                    return found is not None and box.id in found.value
+                wait_for(managed, what=f"{self.wm} to take on a box")
+                connection.sync()
+                return list(told) == list(box.get_full_property(extents, Xatom.CARDINAL).value)
+            finally:
+                box.destroy()
                 connection.sync()
         finally:
             connection.close()

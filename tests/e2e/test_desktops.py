@@ -226,11 +226,12 @@ class CongratulationBox(unittest.TestCase):
                              f"under {desktop.wm}, the box as it appeared")
             outer = assert_centred(self, game, box)
             # A box is centred by its frame. A window manager that does not tell the first one's
-            # before it maps the box, and frames a box otherwise than the window, has it placed
-            # by the window's and set right once framed: only the next boxes are shown in place
-            # from the first there.
-            if not desktop.ignores_frame_requests or (game.frame_extents(box)
-                                                      == game.frame_extents(game.window)):
+            # before it maps the box (fluxbox 1.3.5 tells nothing, 1.3.7 a resizable window's
+            # frame), and frames a box otherwise than the window, has it placed by the window's
+            # and set right once framed: only the next boxes are shown in place from the first
+            # there.
+            if desktop.tells_a_box_its_frame or (game.frame_extents(box)
+                                                 == game.frame_extents(game.window)):
                 game.assert_first_shown_in_place(self, box)
             game.screenshot(f"box-{desktop.wm}.png", outer)
             assert_where_shown(self, game, accessible_box)

@@ -96,7 +96,9 @@ struct Desktop {
 /// has framed and placed it), "announce" (it announces the frame), "overdue" (the wait for the
 /// announcement ends), "map-in-steps" (it maps the window with the client a pixel above its
 /// place inside its frame, as fluxbox does), "settle" (it moves the client to its place inside
-/// the frame), "reframed" (the manager draws another frame), "moved" (the player drags
+/// the frame), "announce-handle" (it announces a frame with a resize handle below that it
+/// does not draw, as fluxbox does as it maps a box), "reframed" (the manager draws another
+/// frame), "moved" (the player drags
 /// the window), "laid-out" (a tiling manager maps the window in its tile).
 struct Played {
     Desktop desktop;
@@ -137,6 +139,11 @@ Played play(const Desktop &start, bool announces, const std::optional<QMargins> 
             desktop.inFrame = QPoint();
         } else if (event == QLatin1String("announce")) {
             step(Framing::Announced);
+        } else if (event == QLatin1String("announce-handle")) {
+            const QMargins frame = desktop.announced;
+            desktop.announced = frame + QMargins(0, 0, 0, 3);
+            step(Framing::Announced);
+            desktop.announced = frame;
         } else if (event == QLatin1String("overdue")) {
             step(Framing::AnnouncementOverdue);
         } else if (event == QLatin1String("reframed")) {
@@ -390,6 +397,13 @@ private slots:
             "map-in-steps announce settle", exact, false, 0);
         row("framed by steps, then dragged by the player", 1, true, openboxFrame, openboxFrame,
             otherFrame, "map-in-steps moved announce settle", dragged, true, 0);
+        // fluxbox announces a window of fixed size, as it maps it, a resize handle it does not
+        // draw: only the frame drawn places it.
+        const QMargins fluxboxBox(1, 20, 1, 1);
+        row("a handle announced, not drawn, estimate right", 1, true, fluxboxBox, fluxboxBox,
+            fluxboxBox, "map announce-handle announce", exact, false, 0);
+        row("a handle announced, not drawn, estimate with the handle", 1, true, fluxboxBox,
+            fluxboxBox, QMargins(1, 20, 1, 4), "map announce-handle announce", exact, false, 1);
         row("dragged by the player before the frame is known", 1, true, openboxFrame, openboxFrame,
             otherFrame, "map moved announce", dragged, true, 0);
         row("dragged by the player once placed, then reframed", 1, true, openboxFrame, openboxFrame,
