@@ -14,15 +14,21 @@ from player import SOLVED, STARTUP, board_breach, predict
 
 desktop = Desktop()
 run = {}
+# A name its address writes with escapes ("%C5%A0ah%20igra.v1.html"): the browser opens the file
+# the escapes stand for, so that is the name on disk.
+ESCAPED_NAME = "Šah igra.v1.html"
 
 
 def setUpModule():
     desktop.__enter__()
     try:
         folder = tempfile.mkdtemp(prefix="pages-", dir=desktop.dir)
-        # The page under the two names a player may give it.
-        for name in ("pelmaro.html", "GAME.V2.HTML"):
+        # The page under the names a player may give it.
+        for name in ("pelmaro.html", "GAME.V2.HTML", ESCAPED_NAME):
             shutil.copyfile(PAGE, os.path.join(folder, name))
+        # A folder's index, as a web site serves it for the folder's own address.
+        os.mkdir(os.path.join(folder, "folder"))
+        shutil.copyfile(PAGE, os.path.join(folder, "folder", "index.html"))
         run["folder"] = folder
         run["browser"] = Browser(desktop, file_url(os.path.join(folder, "pelmaro.html")))
         run["player"] = Player(run["browser"])
@@ -51,6 +57,19 @@ def scroll_bars_told(browser):
         orientations.append("horizontal" if states.contains(pyatspi.STATE_HORIZONTAL)
                             else "vertical" if states.contains(pyatspi.STATE_VERTICAL) else "?")
     return sorted(orientations)
+
+
+def closed_and_played_again(case, how):
+    """The game closed by `how`: its window and taskbar entry gone, the page's line saying so;
+    its "Play again" opens the game again at its start-up board."""
+    case.p.wait_closed(how)
+    case.assertIsNone(case.b.button("pelmaro"), "the taskbar entry is gone")
+    old = case.b.document_path()
+    case.b.click(case.b.button("Play again"))
+    case.b.fresh()
+    case.b.wait_new_document(old, what="the game to open again")
+    case.assertEqual(case.b.captions(), STARTUP)
+    case.assertEqual(case.p.settled_outer(DESIGNED), DESIGNED, "the window as it opens again")
 
 
 class PageCase(unittest.TestCase):
@@ -254,13 +273,58 @@ class Menu(PageCase):
                     self.p.choose_by_mouse("Izlez")
                 else:
                     self.p.choose_by_keys("i", "Izlez")
-                self.p.wait_closed(f'"Izlez" by {how}')
-                self.assertIsNone(self.b.button("pelmaro"), "the taskbar entry is gone")
-                old = self.b.document_path()
-                self.b.click(self.b.button("Play again"))
-                self.b.fresh()
-                self.b.wait_new_document(old, what="the game to open again")
-                self.assertEqual(self.b.captions(), STARTUP)
+                closed_and_played_again(self, f'"Izlez" by {how}')
+
+    def test_alt_m_shows_the_mnemonics_underlined(self):
+        """Once Alt+M has opened the menu, the screen shows a line under the mnemonic letter of
+        "Meni", "Nova igra" and "Izlez": the letters' colour across most of the letter's width,
+        below the bottom of the letter beside it."""
+        self.p.take_the_keyboard()
+        self.b.keys("alt+m")
+        for name in ("Nova igra", "Izlez"):
+            wait_for(lambda: self.b.menu_entry(name), what=f'Alt+M to show "{name}"')
+        self.b.rest_pointer()
+        for name in ("Meni", "Nova igra", "Izlez"):
+            with self.subTest(entry=name):
+                self.assertTrue(settled(lambda: self.underlined(self.b.menu_entry(name)),
+                                        lambda found: found, timeout=2,
+                                        what=f'the line under "{name}"'),
+                                f'no line under the first letter of "{name}"')
+        self.b.keys("Escape")
+
+    def underlined(self, entry):
+        """Whether the first letter of `entry` (as the accessible text tells where it lies) has
+        a line under it that the second letter has not."""
+        pyatspi = self.b.pyatspi
+        text = entry.queryText()
+        box = self.b.extents(entry)
+        picture = self.b.picture()
+
+        def columns(index):
+            x, _, width, _ = text.getCharacterExtents(index, pyatspi.DESKTOP_COORDS)
+            return range(x, x + width)
+
+        # The letters' colour is far from the entry's own (the chosen entry's too, drawn
+        # light on dark).
+        seen = {}
+        for y in range(box.y, box.bottom):
+            for x in range(box.x, box.right):
+                seen[picture(x, y)] = seen.get(picture(x, y), 0) + 1
+        ground = max(seen, key=seen.get)
+
+        def ink(x, y):
+            return sum(abs(a - b) for a, b in zip(picture(x, y), ground)) > 300
+
+        def dark_rows(xs):
+            return {y: sum(1 for x in xs if ink(x, y)) for y in range(box.y, box.bottom)}
+        first, second = columns(0), columns(1)
+        if len(first) < 3 or len(second) < 3:
+            return False
+        inked = [y for y, count in dark_rows(second).items() if count]
+        if not inked:
+            return False
+        below = [count for y, count in dark_rows(first).items() if y > max(inked)]
+        return any(count >= 0.6 * len(first) for count in below)
 
     def test_the_menu_entry_names_its_shortcut(self):
         """As Chromium tells it, as the attribute "keyshortcuts"."""
@@ -331,6 +395,12 @@ class Window(PageCase):
 
     def test_maximised_to_the_viewport_and_restored(self):
         self.p.maximise()
+        self.assert_maximised()
+        self.press_restore()
+        self.assertEqual(self.p.settled_outer(DESIGNED), DESIGNED)
+        self.assertIsNotNone(self.b.button("Maximise", root=self.b.window()))
+
+    def assert_maximised(self):
         page = self.b.css(self.b.extents(self.b.document()))
         outer = self.p.outer()
         self.assertEqual((outer.x, outer.y, outer.width), (0, 0, page.width), outer)
@@ -339,9 +409,6 @@ class Window(PageCase):
         self.assertTrue(taskbar.y - 4 <= outer.bottom <= taskbar.y
                         or outer.bottom == page.height, (outer, taskbar, page))
         self.assertEqual(self.p.scroll_bars()[0], set())
-        self.press_restore()
-        self.assertEqual(self.p.settled_outer(DESIGNED), DESIGNED)
-        self.assertIsNotNone(self.b.button("Maximise", root=self.b.window()))
 
     def press_restore(self):
         self.p.press_frame_button("Restore")
@@ -353,7 +420,9 @@ class Window(PageCase):
         moved = Rect(333, 170, 138, 154)
         self.assertEqual(self.p.settled_outer(moved), moved)
         self.p.press_frame_button("Minimise")
+        self.minimised_and_restored_from_the_taskbar(moved)
 
+    def minimised_and_restored_from_the_taskbar(self, moved):
         def gone():
             window = self.b.window()
             return (window is None
@@ -376,6 +445,48 @@ class Window(PageCase):
         self.p.wait_closed("the close box")
         self.assertIsNone(self.b.button("pelmaro"), "the taskbar entry is gone")
 
+    SYSTEM_MENU = ["Restore", "Move", "Size", "Minimise", "Maximise", "Close"]
+
+    def system_menu(self):
+        """Opens the system menu by a click on the window's icon: the names of its items."""
+        self.p.press_frame_button("System menu")
+        menu = wait_for(lambda: self.shown_menu(), what="the system menu")
+        return [node.name for node in self.b._walk(
+            menu, lambda node: node.getRole() == self.b.pyatspi.ROLE_MENU_ITEM)]
+
+    def shown_menu(self):
+        pyatspi = self.b.pyatspi
+        found = self.b._walk(self.b.document(), lambda node: node.getRole() == pyatspi.ROLE_MENU
+                             and node.getState().contains(pyatspi.STATE_SHOWING)
+                             and self.b.extents(node).width > 0)
+        return found[0] if len(found) == 1 else None
+
+    def choose_from_the_system_menu(self, item):
+        self.assertEqual(self.system_menu(), self.SYSTEM_MENU)
+        self.b.click(wait_for(lambda: self.b.menu_entry(item), what=f'"{item}" on the screen'))
+
+    def test_the_system_menu_maximises_restores_and_minimises(self):
+        self.choose_from_the_system_menu("Maximise")
+        wait_for(lambda: self.b.button("Restore", root=self.b.window()),
+                 what='the maximise box to become "Restore"')
+        self.b.fresh()
+        self.assert_maximised()
+        self.choose_from_the_system_menu("Restore")
+        self.assertEqual(self.p.settled_outer(DESIGNED), DESIGNED)
+        self.assertIsNotNone(self.b.button("Maximise", root=self.b.window()))
+        self.choose_from_the_system_menu("Minimise")
+        self.minimised_and_restored_from_the_taskbar(DESIGNED)
+
+    def test_close_in_the_system_menu_closes_the_game(self):
+        self.choose_from_the_system_menu("Close")
+        closed_and_played_again(self, "the system menu's Close")
+
+    def test_close_in_the_taskbar_entrys_context_menu_closes_the_game(self):
+        self.b.click(self.b.button("pelmaro"), button=3)
+        self.b.click(wait_for(lambda: self.b.menu_entry("Close"),
+                              what='the taskbar entry\'s "Close"'))
+        closed_and_played_again(self, "the taskbar entry's Close")
+
 
 class Titles(PageCase):
     def test_the_title_follows_the_file_name_from_disk_and_from_a_server(self):
@@ -383,7 +494,12 @@ class Titles(PageCase):
             for url, title in (
                     (file_url(os.path.join(run["folder"], "GAME.V2.HTML")), "Game"),
                     (server.url("pelmaro.html"), "pelmaro"),
-                    (server.url("GAME.V2.HTML"), "Game")):
+                    (server.url("GAME.V2.HTML"), "Game"),
+                    (file_url(os.path.join(run["folder"], ESCAPED_NAME)), "Šah igra"),
+                    (server.url("%C5%A0ah%20igra.v1.html"), "Šah igra"),
+                    # A folder's index: the name the page was built under.
+                    (server.url("folder/"), "pelmaro"),
+                    (file_url(os.path.join(run["folder"], "folder", "index.html")), "pelmaro")):
                 with self.subTest(url=url):
                     old = self.b.go(url)
                     run["url"] = url
