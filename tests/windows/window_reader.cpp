@@ -351,8 +351,10 @@ int wmain(int argc, wchar_t **argv)
 {
     if (argc == 4 && std::wstring(argv[1]) == L"--start")
         return startShown(_wtoi(argv[2]), argv[3]);
-    // Read in the screen's own pixels, whatever the logical resolution.
-    SetProcessDPIAware();
+    // Read in the screen's own pixels, whatever the logical resolution: per monitor, as the
+    // program is, or a system that shrinks what it draws shows a reader scaled coordinates.
+    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2))
+        SetProcessDPIAware();
     if (argc != 2) {
         std::fputs(
             "usage: window_reader.exe NAME.EXE | --ready | --start SHOW PROGRAM.exe\n", stderr);

@@ -435,8 +435,10 @@ class Reading:
     def x_scale(self):
         """How many of the X server's pixels one of Windows' screen pixels takes, across and
         down. One, unless Wine shows a screen of its own size: Wine 10 at a higher logical
-        resolution tells a program that takes care of it a screen as much larger (1536 x 1152
-        at 144 dpi), and shrinks what it draws onto the X server's."""
+        resolution tells a program aware of the resolution for the whole system, not per
+        monitor, a screen as much larger (1536 x 1152 at 144 dpi), and shrinks what it draws
+        onto the X server's. The reader and the program are both aware per monitor, so for
+        them it is one."""
         return (Fraction(SCREEN[0], self.metrics["cxscreen"]),
                 Fraction(SCREEN[1], self.metrics["cyscreen"]))
 
