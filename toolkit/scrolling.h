@@ -40,10 +40,10 @@ struct ScrollBars {
 };
 
 /// The bars of a client area that is `client` large with no bar shown, for contents of
-/// `range` scrolled to `position`. A bar shows
-/// while the range exceeds the client area left beside the other bar, whose thickness is
-/// `bar` (the vertical bar's width, the horizontal bar's height); showing one may call for the
-/// other. A position is kept within 0 and the last; without its bar it is 0.
+/// `range` scrolled to `position`. A bar shows while the range exceeds the client area left
+/// beside the other bar, whose thickness is `bar` (the vertical bar's width, the horizontal
+/// bar's height); showing one may call for the other. A position is kept within 0 and the
+/// last; without its bar it is 0.
 ScrollBars layOutScrollBars(Size range, Size client, Size bar, Point position);
 
 } // namespace toolkit
