@@ -187,6 +187,10 @@ class DesktopSettings(unittest.TestCase):
                     # menu can be clicked there.
                     self.skipTest(f"{desktop.wm} frames the window in the published font")
                 before = game.captions()
+                # A click on a window is the window manager's first (mutter grabs the buttons
+                # of each window it manages, to focus it, and passes the click on): once it
+                # has come to the window and to the settings just published.
+                desktop.window_manager_caught_up()
                 game.click_at(*meni.centre)
                 item = wait_for(lambda: game.showing("Nova igra"), what="the menu to open")
                 game.click_at(*game.extents(item).centre)
