@@ -173,30 +173,13 @@ class Clicks(PageCase):
         x, y = place.centre
         self.b.xdotool("mousemove", x, y, "mousedown", 1)
         try:
-            shift = settled(lambda: self.caption_shift(before, self.b.picture(), place),
+            shift = settled(lambda: self.p.caption_shift(before, self.b.picture(), place),
                             lambda found: found == (1, 1), what="the tile to look pressed")
         finally:
             self.b.xdotool("mousemove", x - 60, y, "mouseup", 1)
         self.assertEqual(self.p.play(15), predict(STARTUP, 15),
                          "the click after the release elsewhere, taken in order")
         self.assertEqual(shift, (1, 1), "the caption while the button is held")
-
-    def caption_shift(self, up, down, place):
-        """How far the caption's dark pixels lie from where they were, inside the tile's
-        border, as (dx, dy): their bounding box moved as a whole (the edges of the glyphs may
-        be smoothed a little differently), or None."""
-        def ink(picture):
-            dark = [(x, y) for y in range(place.y + 3, place.bottom - 3)
-                    for x in range(place.x + 3, place.right - 3) if sum(picture(x, y)) < 450]
-            if not dark:
-                return None
-            xs, ys = [x for x, _ in dark], [y for _, y in dark]
-            return min(xs), min(ys), max(xs), max(ys)
-        before, after = ink(up), ink(down)
-        if before is None or after is None:
-            return None
-        dx, dy = after[0] - before[0], after[1] - before[1]
-        return (dx, dy) if (after[2] - before[2], after[3] - before[3]) == (dx, dy) else None
 
 
 class Winning(PageCase):
