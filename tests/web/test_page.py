@@ -185,6 +185,9 @@ class Clicks(PageCase):
 class Winning(PageCase):
     def test_the_win_its_box_and_every_way_to_close_it(self):
         self.p.maximise()
+        # Where tile 12 lies, read while the tree tells it: the open box leaves the window out
+        # (Firefox then tells a place above the page).
+        twelve = self.p.tile_place(12).centre
         box = self.p.play_to_the_win()
         self.assertEqual(box.name, "pelmaro", "the box's caption is the application title")
         self.assertIn("BRAVO Majstore!!!", self.b.texts(box))
@@ -198,7 +201,7 @@ class Winning(PageCase):
 
         # While it is open the window takes no clicks: not a tile that would slide, nor the
         # menu; Enter then closes the box.
-        self.p.click_tile(12)
+        self.b.click_at(*twelve)
         self.b.click_at(*self.b.screen(290, 190 + 12))
         self.b.keys("Return")
         self.p.wait_no_box("Enter")
