@@ -42,7 +42,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
 from desktop import Desktop, wait_for
+from remote import DevToolsPipe, Marionette, free_port
 
 from Xlib import X, display as xdisplay
 from Xlib.ext import damage
@@ -79,18 +81,15 @@ WATCH_WASM_MEMORIES = """(() => {
 
 class Chromium:
     """Debian's Chromium on the desktop, in kiosk mode, spoken to through the DevTools protocol
-    over a pair of pipes (--remote-debugging-pipe: JSON messages ended by a NUL byte)."""
+    over a pair of pipes."""
 
     page_process = "renderer"
 
     def __init__(self, desktop):
         self.profile = tempfile.mkdtemp(prefix="pelmaro-webbench-")
-        to_browser, self.commands = os.pipe()
-        self.replies, from_browser = os.pipe()
-        # The browser reads commands on its descriptor 3 and writes replies on 4.
-        argv = ["sh", "-c", f'exec 3<&{to_browser} 4>&{from_browser}; exec "$@"', "chromium",
-                "chromium", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
-                f"--user-data-dir={self.profile}", "--remote-debugging-pipe", "--kiosk",
+        self.devtools = DevToolsPipe()
+        argv = ["chromium", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+                f"--user-data-dir={self.profile}", "--kiosk",
                 "--window-position=0,0", f"--window-size={SCREEN[0]},{SCREEN[1]}",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--password-store=basic", "--noerrdialogs",
@@ -99,44 +98,18 @@ class Chromium:
                 "--disable-features=Translate,MediaRouter,OptimizationHints,"
                 "SpareRendererForSitePerProcess",
                 "about:blank"]
-        self.process = subprocess.Popen(argv, env=desktop.env, pass_fds=(to_browser, from_browser),
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, start_new_session=True)
-        os.close(to_browser)
-        os.close(from_browser)
-        self.buffer = b""
-        self.next_id = 0
+        self.process = subprocess.Popen(self.devtools.launch(argv), env=desktop.env,
+                                        pass_fds=self.devtools.fds, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        self.devtools.started()
         self.version = self.call("Browser.getVersion")["product"]
 
     def send(self, method, session=None, **params):
-        self.next_id += 1
-        message = {"id": self.next_id, "method": method, "params": params}
-        if session:
-            message["sessionId"] = session
-        os.write(self.commands, json.dumps(message).encode() + b"\0")
-        return self.next_id
-
-    def reply(self, wanted):
-        """The reply to command `wanted`; events and other replies on the way are dropped."""
-        deadline = time.monotonic() + TIMEOUT
-        while True:
-            while b"\0" in self.buffer:
-                line, self.buffer = self.buffer.split(b"\0", 1)
-                message = json.loads(line)
-                if message.get("id") == wanted:
-                    if "error" in message:
-                        raise RuntimeError(f"the browser said {message['error']}")
-                    return message["result"]
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.replies], [], [], left)[0]:
-                raise TimeoutError("the browser did not answer")
-            chunk = os.read(self.replies, 1 << 16)
-            if not chunk:
-                raise RuntimeError("the browser ended")
-            self.buffer += chunk
+        return self.devtools.send(method, session, **params)
 
     def call(self, method, session=None, **params):
-        return self.reply(self.send(method, session, **params))
+        return self.devtools.call(method, session, **params)
 
     def open_tab(self):
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
@@ -195,22 +168,19 @@ class Chromium:
         if self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
-        os.close(self.commands)
-        os.close(self.replies)
+        self.devtools.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
 class Firefox:
     """Debian's Firefox ESR on the desktop, in kiosk mode, spoken to through Marionette, its own
-    remote protocol (JSON messages each led by its length, over a loopback TCP connection)."""
+    remote protocol."""
 
     page_process = "content process"
 
     def __init__(self, desktop):
         self.profile = tempfile.mkdtemp(prefix="pelmaro-webbench-")
-        with socket.socket() as probe:
-            probe.bind(("127.0.0.1", 0))
-            port = probe.getsockname()[1]
+        port = free_port()
         preferences = {
             "marionette.port": port,
             # No process started ahead for the next tab, so that the one a page brings is its
@@ -235,54 +205,16 @@ class Firefox:
             ["firefox-esr", "--marionette", "--no-remote", "--new-instance", "--profile",
              self.profile, "--kiosk", "about:blank"], env=env, stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-
-        def connected():
-            try:
-                return socket.create_connection(("127.0.0.1", port), timeout=1)
-            except OSError:
-                return None
-        self.connection = wait_for(connected, timeout=60, what="Firefox's Marionette")
-        self.connection.settimeout(TIMEOUT)
-        self.buffer = b""
-        self.next_id = 0
-        self.read()  # its greeting
-        session = self.call("WebDriver:NewSession",
-                            capabilities={"alwaysMatch": {"pageLoadStrategy": "none"}})
-        capabilities = session["capabilities"]
+        self.marionette = wait_for(lambda: Marionette.connect(port), timeout=60,
+                                   what="Firefox's Marionette")
+        capabilities = self.marionette.new_session(pageLoadStrategy="none")
         self.version = f"{capabilities['browserName']} {capabilities['browserVersion']}"
 
-    def read(self):
-        while b":" not in self.buffer:
-            self.receive()
-        length, rest = self.buffer.split(b":", 1)
-        while len(rest) < int(length):
-            self.receive()
-            rest = self.buffer.split(b":", 1)[1]
-        self.buffer = rest[int(length):]
-        return json.loads(rest[:int(length)])
-
-    def receive(self):
-        chunk = self.connection.recv(1 << 16)
-        if not chunk:
-            raise RuntimeError("the browser ended")
-        self.buffer += chunk
-
     def send(self, command, **params):
-        self.next_id += 1
-        message = json.dumps([0, self.next_id, command, params]).encode()
-        self.connection.sendall(str(len(message)).encode() + b":" + message)
-        return self.next_id
-
-    def reply(self, wanted):
-        while True:
-            _, number, error, result = self.read()
-            if number == wanted:
-                if error:
-                    raise RuntimeError(f"the browser said {error}")
-                return result
+        return self.marionette.send(command, **params)
 
     def call(self, command, **params):
-        return self.reply(self.send(command, **params))
+        return self.marionette.call(command, **params)
 
     def open_tab(self):
         handle = self.call("WebDriver:NewWindow", type="tab", focus=True)["handle"]
@@ -337,7 +269,7 @@ class Firefox:
         if self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
-        self.connection.close()
+        self.marionette.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
 

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from desktop import Closing, settled, wait_for  # noqa: E402
 from player import Picture, Rect, atspi  # noqa: E402
+from remote import DevToolsPipe, Marionette, free_port  # noqa: E402
 
 PAGE = os.environ.get("PELMARO_PAGE", "pelmaro.html")
 BROWSER = os.environ.get("PELMARO_BROWSER", "chromium")
@@ -125,9 +126,14 @@ class Browser(Closing):
     """One run of a browser showing `url` on `desktop`, with a profile of its own; the page is
     shown at device pixel ratio `scale`. `net_log` (Chromium) is a file the browser writes its
     own log of requests to; `proxy` (Firefox) is the (host, port) of a recorder every request
-    of the browser's goes through."""
+    of the browser's goes through. With `touch`, the browser is also spoken to through its own
+    automation channel, which feeds a touch screen's events into its input handling as the
+    system would (Xvfb has no touch device, and xdotool fakes none)."""
 
-    def __init__(self, desktop, url, kind=None, scale=1, net_log=None, proxy=None):
+    devtools = None
+    marionette = None
+
+    def __init__(self, desktop, url, kind=None, scale=1, net_log=None, proxy=None, touch=False):
         self.kind = browser_name(kind)
         self.desktop = desktop
         self.scale = scale
@@ -154,6 +160,9 @@ class Browser(Closing):
                 argv.append(f"--force-device-scale-factor={scale}")
             if net_log:
                 argv += [f"--log-net-log={net_log}", "--net-log-capture-mode=Default"]
+            if touch:
+                self.devtools = DevToolsPipe()
+                argv = self.devtools.launch(argv)
         else:
             preferences = dict(FIREFOX_PREFERENCES)
             if scale != 1:
@@ -166,6 +175,9 @@ class Browser(Closing):
                     "network.proxy.ssl_port": port, "network.proxy.share_proxy_settings": True,
                     "network.proxy.no_proxies_on": "",
                     "network.proxy.allow_hijacking_localhost": True})
+            if touch:
+                self.marionette_port = free_port()
+                preferences["marionette.port"] = self.marionette_port
             with open(os.path.join(self.profile, "user.js"), "w") as f:
                 for name, value in preferences.items():
                     f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
@@ -173,19 +185,34 @@ class Browser(Closing):
                        MOZ_REMOTE_SETTINGS_DEVTOOLS="1")
             argv = ["firefox-esr", "--no-remote", "--new-instance", "--profile", self.profile,
                     "--width", str(width), "--height", str(height)]
+            if touch:
+                argv.append("--marionette")
         self.log_path = os.path.join(self.profile, "stderr.log")
         with open(self.log_path, "w") as log:
             self.process = subprocess.Popen([*argv, url], env=env, stdin=subprocess.DEVNULL,
                                             stdout=log, stderr=subprocess.STDOUT,
-                                            start_new_session=True)
+                                            start_new_session=True,
+                                            pass_fds=self.devtools.fds if self.devtools else ())
+        if self.devtools:
+            self.devtools.started()
         self._tiles = None
         self._backdrop = None
         self.app = wait_for(self._find_application, timeout=60, what=f"{self.kind} to start")
+        if touch and self.kind == "chromium":
+            self.page_session = wait_for(self.devtools.page_session, timeout=30,
+                                         what="Chromium's tab on its DevTools pipe")
+        elif touch:
+            self.marionette = wait_for(lambda: Marionette.connect(self.marionette_port),
+                                       timeout=60, what="Firefox's Marionette")
+            self.marionette.new_session()
 
     # -- lifetime ---------------------------------------------------------------------------
     def close(self):
         """Ends the browser as a window manager's close would (SIGTERM: both write out their
         logs), and by force only if it does not end."""
+        for channel in (self.marionette, self.devtools):
+            if channel:
+                channel.close()
         if self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGTERM)
             try:
@@ -435,6 +462,50 @@ class Browser(Closing):
     def click(self, accessible, button=1):
         self.click_at(*self.placed(accessible, accessible.name or "what is clicked").centre,
                       button=button)
+
+    # A finger on a touch screen, at screen pixels, fed in through the browser's automation
+    # channel: Chromium's DevTools Input.dispatchTouchEvent, Firefox's WebDriver actions of a
+    # "touch" pointer. Each is answered once the browser has taken the event. The finger is
+    # lifted where it last was.
+    def viewport(self, x, y):
+        """The screen pixel (x, y) in the viewport's CSS pixels."""
+        ox, oy = self.origin()
+        return (x - ox) / self.scale, (y - oy) / self.scale
+
+    def touch_down(self, x, y):
+        self._touch("down", x, y)
+
+    def touch_move(self, x, y):
+        self._touch("move", x, y)
+
+    def touch_up(self):
+        self._touch("up")
+
+    def tap_at(self, x, y):
+        self.touch_down(x, y)
+        self.touch_up()
+
+    def tap(self, accessible):
+        self.tap_at(*self.placed(accessible, accessible.name or "what is tapped").centre)
+
+    def _touch(self, what, x=0, y=0):
+        vx, vy = self.viewport(x, y)
+        if self.devtools:
+            kind = {"down": "touchStart", "move": "touchMove", "up": "touchEnd"}[what]
+            points = [] if what == "up" else [{"x": vx, "y": vy, "id": 0}]
+            self.devtools.call("Input.dispatchTouchEvent", self.page_session, type=kind,
+                               touchPoints=points)
+        elif self.marionette:
+            steps = {"down": [{"type": "pointerMove", "x": round(vx), "y": round(vy),
+                               "origin": "viewport"}, {"type": "pointerDown", "button": 0}],
+                     "move": [{"type": "pointerMove", "x": round(vx), "y": round(vy),
+                               "origin": "viewport"}],
+                     "up": [{"type": "pointerUp", "button": 0}]}[what]
+            self.marionette.call("WebDriver:PerformActions", actions=[{
+                "type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+                "actions": steps}])
+        else:
+            raise RuntimeError("the browser was started without touch")
 
     def keys(self, *names):
         for name in names:

@@ -151,29 +151,56 @@ class Player:
     def click_tile(self, index):
         self.b.click_at(*self.tile_place(index).centre)
 
-    def play(self, index):
-        """Clicks tile `index`; returns the board once it shows the rules' outcome (or the last
-        read): a click that must change nothing is proven so by a later one that slides."""
+    def tap_tile(self, index):
+        """A finger's tap on tile `index`, as a touch screen sends it."""
+        self.b.tap_at(*self.tile_place(index).centre)
+
+    def press_tile(self, index, touch=False):
+        (self.tap_tile if touch else self.click_tile)(index)
+
+    def play(self, index, touch=False):
+        """Clicks (or taps) tile `index`; returns the board once it shows the rules' outcome
+        (or the last read): a click that must change nothing is proven so by a later one that
+        slides."""
         before = self.b.captions()
         expected = predict(before, index)
-        self.click_tile(index)
+        self.press_tile(index, touch)
         if expected == before:
             return self.b.captions()
         return settled(self.b.captions, lambda captions: captions == expected, timeout=5,
                        what=f"tile {index} to slide")
 
-    def play_to_the_win(self):
-        """Plays the board into order (every tile in view) and returns the box."""
+    def play_to_the_win(self, touch=False):
+        """Plays the board into order (every tile in view) by clicks or taps and returns the
+        box."""
         captions = self.b.captions()
         clicks = solve(captions)
         tiles = self.b.tiles()
         for index in clicks[:-1]:
-            self.click_tile(index)
+            self.press_tile(index, touch)
             # The clicked tile is the empty place once the page has taken the click.
             wait_for(lambda: tiles[index - 1].name == "", timeout=5,
                      what=f"tile {index} to slide")
-        self.click_tile(clicks[-1])
+        self.press_tile(clicks[-1], touch)
         return self.wait_box()
+
+    @staticmethod
+    def caption_shift(up, down, place):
+        """How far the caption's dark pixels lie from where they were, inside the tile's
+        border, as (dx, dy): their bounding box moved as a whole (the edges of the glyphs may
+        be smoothed a little differently), or None."""
+        def ink(picture):
+            dark = [(x, y) for y in range(place.y + 3, place.bottom - 3)
+                    for x in range(place.x + 3, place.right - 3) if sum(picture(x, y)) < 450]
+            if not dark:
+                return None
+            xs, ys = [x for x, _ in dark], [y for _, y in dark]
+            return min(xs), min(ys), max(xs), max(ys)
+        before, after = ink(up), ink(down)
+        if before is None or after is None:
+            return None
+        dx, dy = after[0] - before[0], after[1] - before[1]
+        return (dx, dy) if (after[2] - before[2], after[3] - before[3]) == (dx, dy) else None
 
     def wait_box(self):
         return wait_for(self.b.dialog, timeout=5, what="the congratulation")

@@ -173,7 +173,7 @@ class Clicks(PageCase):
         x, y = place.centre
         self.b.xdotool("mousemove", x, y, "mousedown", 1)
         try:
-            shift = settled(lambda: self.caption_shift(before, self.b.picture(), place),
+            shift = settled(lambda: self.p.caption_shift(before, self.b.picture(), place),
                             lambda found: found == (1, 1), what="the tile to look pressed")
         finally:
             self.b.xdotool("mousemove", x - 60, y, "mouseup", 1)
@@ -181,27 +181,13 @@ class Clicks(PageCase):
                          "the click after the release elsewhere, taken in order")
         self.assertEqual(shift, (1, 1), "the caption while the button is held")
 
-    def caption_shift(self, up, down, place):
-        """How far the caption's dark pixels lie from where they were, inside the tile's
-        border, as (dx, dy): their bounding box moved as a whole (the edges of the glyphs may
-        be smoothed a little differently), or None."""
-        def ink(picture):
-            dark = [(x, y) for y in range(place.y + 3, place.bottom - 3)
-                    for x in range(place.x + 3, place.right - 3) if sum(picture(x, y)) < 450]
-            if not dark:
-                return None
-            xs, ys = [x for x, _ in dark], [y for _, y in dark]
-            return min(xs), min(ys), max(xs), max(ys)
-        before, after = ink(up), ink(down)
-        if before is None or after is None:
-            return None
-        dx, dy = after[0] - before[0], after[1] - before[1]
-        return (dx, dy) if (after[2] - before[2], after[3] - before[3]) == (dx, dy) else None
-
 
 class Winning(PageCase):
     def test_the_win_its_box_and_every_way_to_close_it(self):
         self.p.maximise()
+        # Where tile 12 lies, read while the tree tells it: the open box leaves the window out
+        # (Firefox then tells a place above the page).
+        twelve = self.p.tile_place(12).centre
         box = self.p.play_to_the_win()
         self.assertEqual(box.name, "pelmaro", "the box's caption is the application title")
         self.assertIn("BRAVO Majstore!!!", self.b.texts(box))
@@ -215,7 +201,7 @@ class Winning(PageCase):
 
         # While it is open the window takes no clicks: not a tile that would slide, nor the
         # menu; Enter then closes the box.
-        self.p.click_tile(12)
+        self.b.click_at(*twelve)
         self.b.click_at(*self.b.screen(290, 190 + 12))
         self.b.keys("Return")
         self.p.wait_no_box("Enter")
