@@ -54,9 +54,11 @@ QRect clientCentred(
 class FrameEstimates {
 public:
     /// How long a dialog about to be shown is held back for the window manager's answer to the
-    /// request for its frame, at most: a dialog opens on the player's click, where so short a
-    /// wait goes unseen.
-    static constexpr std::chrono::milliseconds answerWait{100};
+    /// request for its frame, at most. Only a window manager that has answered before is waited
+    /// for, so the wait ends with its answer, within milliseconds on an idle machine; the bound
+    /// is for one that is slow to run at all, as on a machine whose every core is busy (openbox
+    /// took longer than 100 ms there), where a box a frame's handle off its place would show.
+    static constexpr std::chrono::milliseconds answerWait{1000};
 
     /// A window of this kind was framed so; `told` is what the window manager said in advance
     /// it would give it, if anything. A window manager whose word in advance proved wrong once

@@ -6,6 +6,7 @@ user, played, and uninstalled with nothing left behind."""
 import datetime
 import glob
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -528,16 +529,29 @@ class InstallUnderWine(unittest.TestCase):
         installer = self.session.start(INSTALLER)
         name = os.path.basename(INSTALLER)
 
+        last = {}
+
         def page(text):
             def shown():
-                windows = [w for w in self.session.inspect(name)["windows"] if w["visible"]]
+                last["reading"] = self.session.inspect(name)
+                windows = [w for w in last["reading"]["windows"] if w["visible"]]
                 return windows if any(child["visible"] and text in child["text"]
                                       for window in windows
                                       for child in window["children"]) else None
             return shown
-        self.wait_for(page("Choose Install Location"), timeout=30, what="the folder page")
+
+        def wait_for_page(text, timeout, what):
+            try:
+                self.wait_for(page(text), timeout=timeout, what=what)
+            except TimeoutError:
+                shot = self.session.save_screen(f"{self.id()}-{int(time.time() * 1000)}.png")
+                self.fail(f"{what} did not come: the installer's windows were "
+                          f"{json.dumps(last.get('reading'))}; the screen: {shot}")
+        # The first page waits for the session's first Wine processes too (wineserver, the
+        # services, explorer), which four Wine sessions side by side on two cores make slow.
+        wait_for_page("Choose Install Location", 90, "the folder page")
         self.session.xdotool("key", "Return")
-        self.wait_for(page("Play pelmaro now"), timeout=60, what="the last page")
+        wait_for_page("Play pelmaro now", 60, "the last page")
         self.session.xdotool("key", "Return")
         try:
             installer.wait(timeout=30)
