@@ -4,7 +4,8 @@
 #   tests/lint.sh format          - every C++ file is formatted, and the Python is clean
 #   tests/lint.sh python          - the Python alone: pyflakes over every Python file of ours
 #   tests/lint.sh tidy BUILD_DIR  - clang-tidy over every translation unit of ours
-#   tests/lint.sh tidy-windows BUILD_DIR - the same over the Windows build's (MinGW-w64)
+#   tests/lint.sh tidy-windows BUILD_DIR - the same over what the Windows build (MinGW-w64)
+#                                          compiles against its layer
 #   tests/lint.sh tidy-web BUILD_DIR - the same over the browser build's (Emscripten)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,10 +72,15 @@ case "${1:-}" in
         ;;
     tidy-windows)
         build=${2:?the Windows build directory, with compile_commands.json}
+        # What this build compiles against the Windows layer: the layer, its tests, the window
+        # class and the contract's check. The rules and the shared rules are the same sources
+        # with the same GCC C++ library and no platform branch, read in the Linux build's check.
         units=()
         for file in "${sources[@]}"; do
-            [[ $file == *.cpp ]] && grep -qF "\"file\": \"$PWD/$file\"" "$build/compile_commands.json" \
-                && units+=("$PWD/$file")
+            [[ $file == *.cpp ]] || continue
+            [[ $file == puzzle/* || $file == tests/puzzle/* || $file == tests/toolkit/* \
+                || ($file == toolkit/* && $file != toolkit/controls_check.cpp) ]] && continue
+            grep -qF "\"file\": \"$PWD/$file\"" "$build/compile_commands.json" && units+=("$PWD/$file")
         done
         # clang reads the program as MinGW-w64's g++ builds it: for its target, with that
         # compiler's C++ library and Windows headers, but with its own intrinsics, as it cannot
