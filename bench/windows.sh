@@ -5,7 +5,8 @@
 # collection's fifteen cross-built with its own MinGW toolchain file. All are started in turn in
 # one run, once with every process kept to one core and once unpinned; the tables: a second
 # start (wineserver already running) and a cold first start, to the mapped and to the painted
-# window, and the memory of the process that runs the exe.
+# window, and the memory of the process that runs the exe; then where each second start went,
+# from Wine's own traces (bench/windows_startup.py --marks).
 #   bench/windows.sh [ROUNDS [PEER_SOURCE]]   (default 15 rounds; no peer without its source)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,9 +34,10 @@ fi
 
 echo "## Start-up under $(WINEDEBUG=-all wine --version) on Debian $(cut -d. -f1 /etc/debian_version)"
 echo
-# The last core, which the system's own work uses least.
-core=$(($(nproc) - 1))
+# The last core this run may use (all of the machine's, unless the run is itself kept to
+# some), which the system's own work uses least.
+core=$(/usr/bin/python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
 for pin in "taskset -c $core" ""; do
     PELMARO_WINE_PREFIX="$build/wine-prefix" $pin /usr/bin/python3 -B bench/windows_startup.py \
-        "${1:-15}" "${programs[@]}"
+        --marks "${1:-15}" "${programs[@]}"
 done
