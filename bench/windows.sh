@@ -7,7 +7,9 @@
 # start (wineserver already running) and a cold first start, to the mapped and to the painted
 # window, and the memory of the process that runs the exe; then where each second start went,
 # from Wine's own traces (bench/windows_startup.py --marks).
-#   bench/windows.sh [ROUNDS [PEER_SOURCE]]   (default 15 rounds; no peer without its source)
+#   bench/windows.sh [ROUNDS [PEER_SOURCE [BEFORE.exe]]]
+# (default 15 rounds; no peer without its source; BEFORE.exe, another build of the Windows
+# program, is started in the same run as pelmaro-before, for what a change bought)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +25,9 @@ WINEPREFIX="$build/wine-prefix" tests/windows/wine-run.sh cmd /c exit 0
 programs=(pelmaro="$build/pelmaro.exe"
     win32-controls-floor="$build/bench/win32-controls-floor.exe"
     win32-floor="$build/bench/win32-floor.exe")
+if [[ -n "${3:-}" ]]; then
+    programs=("${programs[0]}" pelmaro-before="$(realpath "$3")" "${programs[@]:1}")
+fi
 if [[ -n "${2:-}" ]]; then
     # Built as its own sources say it is cross-built, in a folder of the build's.
     peer="$build/peer"
