@@ -61,7 +61,8 @@ MAIN_WINDOW = 100
 # The calls Wine's relay trace reports in the rounds with marks: only these are wrapped, so the
 # rest of the program runs as it does untraced (but for the window procedures' messages, which
 # the relay channel reports too).
-MARKED_CALLS = ("user32.RegisterClassW", "user32.RegisterClassExW", "user32.CreateWindowExW",
+MARKED_CALLS = ("user32.RegisterClassW", "user32.RegisterClassExW", "user32.RegisterClassA",
+                "user32.RegisterClassExA", "user32.CreateWindowExW", "user32.CreateWindowExA",
                 "user32.ShowWindow", "user32.BeginPaint", "user32.EndPaint")
 MARKS_DEBUG = "+timestamp,+pid,+loaddll,+relay"
 MARKS_REGISTRY = ((r"HKCU\Software\Wine\Debug", "RelayInclude", "REG_SZ", ";".join(MARKED_CALLS)),)
@@ -164,13 +165,14 @@ def read_marks(trace, exe, start_raw, painted):
     the process that loaded the program are read."""
     name = os.path.basename(exe).lower()
     size = image_size(exe)
-    marks, process, base, loaded = [], None, None, set()
-    seen = set()
+    marks, process, base = {}, None, None  # (kind, what) -> ms, in the order first reached
 
     def once(kind, what, at):
-        if (kind, what) not in seen:
-            seen.add((kind, what))
-            marks.append((kind, what, at))
+        marks.setdefault((kind, what), at)
+
+    def last(what, at):
+        marks.pop(("step", what), None)
+        marks[("step", what)] = at
 
     def own(address):
         return base is not None and base <= int(address, 16) < base + size
@@ -190,10 +192,7 @@ def read_marks(trace, exe, start_raw, painted):
         if pid != process or at > painted:
             continue
         if found := LOADED.search(rest):
-            library = found.group(1).lower()
-            if library not in loaded:
-                loaded.add(library)
-                once("loaded", library, at)
+            once("loaded", found.group(1).lower(), at)
         elif found := UNLOADED.search(rest):
             once("unloaded", found.group(1).lower(), at)
         elif rest.startswith("Starting thread proc"):
@@ -204,25 +203,21 @@ def read_marks(trace, exe, start_raw, painted):
                 continue
             if kind == "Call" and call.startswith("RegisterClass"):
                 once("step", "first window class registered", at)
-            elif kind == "Call" and call == "CreateWindowExW":
+            elif kind == "Call" and call.startswith("CreateWindowEx"):
                 once("step", "first window made", at)
             elif kind == "Call" and call == "ShowWindow":
                 once("step", "ShowWindow first called", at)
             elif kind == "Ret" and call == "ShowWindow":
-                marks[:] = [mark for mark in marks if mark[1] != "ShowWindow returned"]
-                seen.discard(("step", "ShowWindow returned"))
-                once("step", "ShowWindow returned", at)
+                last("ShowWindow last returned", at)
             elif kind == "Call" and call == "BeginPaint":
                 once("step", "first BeginPaint by the program", at)
             elif kind == "Ret" and call == "EndPaint":
-                marks[:] = [mark for mark in marks if mark[1] != "last EndPaint before the paint"]
-                seen.discard(("step", "last EndPaint before the paint"))
-                once("step", "last EndPaint before the paint", at)
+                last("last EndPaint by the program", at)
         elif found := WINDOW_PROC.match(rest):
             procedure, message = found.groups()
             if own(procedure) and message in ("WM_PAINT", "WM_NCPAINT"):
                 once("step", f"first {message} to the program's own window procedure", at)
-    return marks
+    return [(kind, what, at) for (kind, what), at in marks.items()]
 
 
 def measure(session, conn, exe, marks=False):
@@ -362,12 +357,11 @@ def report(title, programs, results):
 
 
 def report_marks(programs, marked):
-    """When each program reached each step, median over the rounds with marks, in the order
-    the first program reached them; a step a program reached in only some rounds says in how
-    many."""
+    """When each program reached each step (up to the paint), median over the rounds with
+    marks, in the order the first program reached them, then the steps only others reached;
+    a step a program reached in only some rounds says in how many."""
     names = [name for name, _ in programs]
     steps = collections.defaultdict(dict)  # (kind, what) -> name -> [ms from exec]
-    order = collections.defaultdict(list)
     for name in names:
         for sample in marked[name]:
             found = list(sample["marks"])
@@ -376,13 +370,18 @@ def report_marks(programs, marked):
             for kind, what, at in found:
                 key = (kind, f"{what} {kind}" if kind in ("loaded", "unloaded") else what)
                 steps[key].setdefault(name, []).append(at)
-                order[key].append(at)
+
+    def order(key):
+        first = steps[key].get(names[0])
+        if first:
+            return (0, statistics.median(first))
+        return (1, min(statistics.median(values) for values in steps[key].values()))
     rounds = len(marked[names[0]])
     print(f"#### Where the start goes: ms from exec, median of {rounds} rounds with Wine's "
           "traces for the marks (not counted above)\n")
     print("| step | " + " | ".join(names) + " |")
     print("| --- |" + " --- |" * len(names))
-    for key in sorted(steps, key=lambda key: statistics.median(order[key])):
+    for key in sorted(steps, key=order):
         cells = []
         for name in names:
             values = steps[key].get(name)
