@@ -18,15 +18,25 @@ cache, though).
 Each figure is the median with its interquartile range; ratios are taken per round. Run under
 `taskset -c N`, every process of the session (Xvfb, Wine's, the programs and this watcher) is
 kept to one core, and the tables say so.
-Usage: windows_startup.py ROUNDS NAME=PATH.exe...   (the first is the one compared)
+With --marks, as many rounds again follow in the same session, not counted in the first table,
+each program started with Wine's own traces on (WINEDEBUG=+timestamp,+pid,+loaddll,+relay,
+the relay kept to the few calls in MARKED_CALLS): the second table says when each step of a
+start came, from the exec, as the Linux benchmark's marks do. The program is the same file;
+Wine writes the marks, and only when asked to.
+Usage: windows_startup.py [--marks] ROUNDS NAME=PATH.exe...   (the first is the one compared)
 """
 
+import collections
 import hashlib
 import os
+import re
 import select
 import signal
 import statistics
+import struct
+import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -48,6 +58,20 @@ RECHECK_SECONDS = 0.005
 TIMEOUT = 30
 # The least width and height of a main window, in pixels.
 MAIN_WINDOW = 100
+# The calls Wine's relay trace reports in the rounds with marks: only these are wrapped, so the
+# rest of the program runs as it does untraced (but for the window procedures' messages, which
+# the relay channel reports too).
+MARKED_CALLS = ("user32.RegisterClassW", "user32.RegisterClassExW", "user32.RegisterClassA",
+                "user32.RegisterClassExA", "user32.CreateWindowExW", "user32.CreateWindowExA",
+                "user32.ShowWindow", "user32.BeginPaint", "user32.EndPaint")
+MARKS_DEBUG = "+timestamp,+pid,+loaddll,+relay"
+MARKS_REGISTRY = ((r"HKCU\Software\Wine\Debug", "RelayInclude", "REG_SZ", ";".join(MARKED_CALLS)),)
+# A line of Wine's traces with +timestamp and +pid: ticks in ms, process, thread, the rest.
+TRACE_LINE = re.compile(r"^\s*(\d+)\.(\d{3}):([0-9a-f]{4}):([0-9a-f]{4}):(.*)$")
+LOADED = re.compile(r'trace:loaddll:\w+ Loaded L"(?:[^"]*\\\\)?([^"\\]+)" at ([0-9A-Fa-f]+): (\w+)')
+UNLOADED = re.compile(r'trace:loaddll:\w+ Unloaded module L"(?:[^"]*\\\\)?([^"\\]+)"')
+CALL = re.compile(r"^(Call|Ret) +user32\.(\w+)\(.*ret=([0-9a-f]+)$")
+WINDOW_PROC = re.compile(r"^Call window proc ([0-9A-Fa-f]+) \(hwnd=[0-9A-Fa-f]+,msg=(\w+),")
 
 
 def top_level_windows(conn):
@@ -115,11 +139,94 @@ def exe_process(prefix, exe):
     return None
 
 
-def measure(session, conn, exe):
+def image_size(exe):
+    """The size of the program's image once loaded (SizeOfImage of its PE header): calls and
+    window procedures at addresses inside it are the program's own."""
+    with open(exe, "rb") as f:
+        data = f.read(4096)
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    return struct.unpack_from("<I", data, header + 24 + 56)[0]
+
+
+def start_traced(session, exe, trace):
+    """`exe` started as Session.start does, with Wine's traces for the marks written to
+    `trace`."""
+    env = dict(session.env, WINEDEBUG=MARKS_DEBUG)
+    process = subprocess.Popen(["wine", exe], env=env, stdout=subprocess.DEVNULL, stderr=trace,
+                               start_new_session=True)
+    session.processes.append(process)
+    return process
+
+
+def read_marks(trace, exe, start_raw, painted):
+    """The steps of a start from Wine's traces: (kind, what, ms from exec), up to the paint.
+    Wine stamps each line with its tick count, whole milliseconds of CLOCK_MONOTONIC_RAW;
+    half a millisecond is added, the middle of the millisecond it names. Only the lines of
+    the process that loaded the program are read."""
+    name = os.path.basename(exe).lower()
+    size = image_size(exe)
+    marks, process, base = {}, None, None  # (kind, what) -> ms, in the order first reached
+
+    def once(kind, what, at):
+        marks.setdefault((kind, what), at)
+
+    def last(what, at):
+        marks.pop(("step", what), None)
+        marks[("step", what)] = at
+
+    def own(address):
+        return base is not None and base <= int(address, 16) < base + size
+
+    for line in trace:
+        match = TRACE_LINE.match(line)
+        if not match:
+            continue
+        ticks, millis, pid, _, rest = match.groups()
+        at = int(ticks) * 1000 + int(millis) + 0.5 - start_raw * 1000
+        if process is None:
+            found = LOADED.search(rest)
+            if found and found.group(1).lower() == name:
+                process, base = pid, int(found.group(2), 16)
+                once("step", "program mapped", at)
+            continue
+        if pid != process or at > painted:
+            continue
+        if found := LOADED.search(rest):
+            once("loaded", found.group(1).lower(), at)
+        elif found := UNLOADED.search(rest):
+            once("unloaded", found.group(1).lower(), at)
+        elif rest.startswith("Starting thread proc"):
+            once("step", "entry point", at)
+        elif found := CALL.match(rest):
+            kind, call, caller = found.groups()
+            if not own(caller):
+                continue
+            if kind == "Call" and call.startswith("RegisterClass"):
+                once("step", "first window class registered", at)
+            elif kind == "Call" and call.startswith("CreateWindowEx"):
+                once("step", "first window made", at)
+            elif kind == "Call" and call == "ShowWindow":
+                once("step", "ShowWindow first called", at)
+            elif kind == "Ret" and call == "ShowWindow":
+                last("ShowWindow last returned", at)
+            elif kind == "Call" and call == "BeginPaint":
+                once("step", "first BeginPaint by the program", at)
+            elif kind == "Ret" and call == "EndPaint":
+                last("last EndPaint by the program", at)
+        elif found := WINDOW_PROC.match(rest):
+            procedure, message = found.groups()
+            if own(procedure) and message in ("WM_PAINT", "WM_NCPAINT"):
+                once("step", f"first {message} to the program's own window procedure", at)
+    return [(kind, what, at) for (kind, what), at in marks.items()]
+
+
+def measure(session, conn, exe, marks=False):
     before = top_level_windows(conn)
     window = None
+    trace = tempfile.TemporaryFile(mode="w+") if marks else None
+    start_raw = time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
     start = time.perf_counter()
-    process = session.start(exe)
+    process = start_traced(session, exe, trace) if marks else session.start(exe)
     try:
         deadline = start + TIMEOUT
         window, geometry = find_window(conn, before)
@@ -151,7 +258,11 @@ def measure(session, conn, exe):
         if pid is None:
             raise RuntimeError(f"{exe}: its process is not to be found")
         rss, pss = memory(pid)
-        return {"mapped": mapped * 1000, "painted": painted * 1000, "rss": rss, "pss": pss}
+        result = {"mapped": mapped * 1000, "painted": painted * 1000, "rss": rss, "pss": pss}
+        if marks:
+            trace.seek(0)
+            result["marks"] = read_marks(trace, exe, start_raw, painted * 1000)
+        return result
     finally:
         try:
             os.killpg(process.pid, signal.SIGKILL)
@@ -164,6 +275,8 @@ def measure(session, conn, exe):
             if time.perf_counter() > deadline:
                 raise RuntimeError(f"{exe}: its window stayed after its process ended")
             wait_for_events(conn)
+        if trace is not None:
+            trace.close()
 
 
 class Screen:
@@ -181,9 +294,11 @@ class Screen:
         self.conn.close()
 
 
-def warm(rounds, programs):
+def warm(rounds, programs, marks):
+    """The counted rounds, then (with `marks`) as many with marks, in one session."""
     results = {name: [] for name, _ in programs}
-    with Session() as session, Screen(session) as conn:
+    marked = {name: [] for name, _ in programs}
+    with Session(MARKS_REGISTRY if marks else ()) as session, Screen(session) as conn:
         for number in range(WARMUP + rounds):
             for name, exe in programs:
                 sample = measure(session, conn, exe)
@@ -191,7 +306,11 @@ def warm(rounds, programs):
                     results[name].append(sample)
             print(f"round {number + 1 - WARMUP} of {rounds}" if number >= WARMUP
                   else "warm-up", file=sys.stderr, flush=True)
-    return results
+        for number in range(rounds if marks else 0):
+            for name, exe in programs:
+                marked[name].append(measure(session, conn, exe, marks=True))
+            print(f"round {number + 1} of {rounds} with marks", file=sys.stderr, flush=True)
+    return results, marked
 
 
 def cold(programs):
@@ -237,17 +356,62 @@ def report(title, programs, results):
     print()
 
 
+def report_marks(programs, marked):
+    """When each program reached each step (up to the paint), median over the rounds with
+    marks, in the order the first program reached them, then the steps only others reached;
+    a step a program reached in only some rounds says in how many."""
+    names = [name for name, _ in programs]
+    steps = collections.defaultdict(dict)  # (kind, what) -> name -> [ms from exec]
+    for name in names:
+        for sample in marked[name]:
+            found = list(sample["marks"])
+            found += [("seen", "window mapped (seen by the X server)", sample["mapped"]),
+                      ("seen", "window painted (seen by the X server)", sample["painted"])]
+            for kind, what, at in found:
+                key = (kind, f"{what} {kind}" if kind in ("loaded", "unloaded") else what)
+                steps[key].setdefault(name, []).append(at)
+
+    def order(key):
+        first = steps[key].get(names[0])
+        if first:
+            return (0, statistics.median(first))
+        return (1, min(statistics.median(values) for values in steps[key].values()))
+    rounds = len(marked[names[0]])
+    print(f"#### Where the start goes: ms from exec, median of {rounds} rounds with Wine's "
+          "traces for the marks (not counted above)\n")
+    print("| step | " + " | ".join(names) + " |")
+    print("| --- |" + " --- |" * len(names))
+    for key in sorted(steps, key=order):
+        cells = []
+        for name in names:
+            values = steps[key].get(name)
+            if not values:
+                cells.append("-")
+                continue
+            cell = f"{statistics.median(values):.1f}"
+            if len(values) < rounds:
+                cell += f" in {len(values)} of {rounds}"
+            cells.append(cell)
+        print(f"| {key[1]} | " + " | ".join(cells) + " |")
+    print()
+
+
 def main():
-    if len(sys.argv) < 3 or any("=" not in arg for arg in sys.argv[2:]):
+    args = sys.argv[1:]
+    marks = "--marks" in args
+    args = [arg for arg in args if arg != "--marks"]
+    if len(args) < 2 or any("=" not in arg for arg in args[1:]):
         sys.exit(__doc__)
-    rounds = int(sys.argv[1])
-    programs = [arg.split("=", 1) for arg in sys.argv[2:]]
+    rounds = int(args[0])
+    programs = [arg.split("=", 1) for arg in args[1:]]
     # Stopped from outside, the sessions are still torn down on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("windows_startup.py: stopped"))
     cores = sorted(os.sched_getaffinity(0))
     where = f"pinned to core {cores[0]}" if len(cores) == 1 else f"on {len(cores)} cores"
-    report(f"A second start, {where}: wineserver already running", programs,
-           warm(rounds, programs))
+    results, marked = warm(rounds, programs, marks)
+    report(f"A second start, {where}: wineserver already running", programs, results)
+    if marks:
+        report_marks(programs, marked)
     report(f"A cold first start, {where}: a fresh prefix and wineserver ({COLD_ROUNDS} rounds)",
            programs, cold(programs))
 

@@ -1,5 +1,7 @@
 #include "accessible.h"
 
+#include "system_library.h"
+
 #include <atomic>
 
 namespace toolkit {
@@ -13,7 +15,9 @@ bool isSelf(const VARIANT &child)
 
 BSTR toBstr(const std::wstring &text)
 {
-    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    static auto *const allocate
+        = systemFunction<decltype(SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen");
+    return allocate == nullptr ? nullptr : allocate(text.data(), static_cast<UINT>(text.size()));
 }
 
 // A COM object goes by its own Release, never by a delete through the interface, which
@@ -238,14 +242,21 @@ LRESULT ControlAccessible::answer(WPARAM wParam, LPARAM lParam)
 {
     if (static_cast<LONG>(lParam) != OBJID_CLIENT)
         return 0;
+    // The accessibility DLL, loaded the first time a screen reader asks, not at every start.
+    static auto *const createStandard = systemFunction<decltype(CreateStdAccessibleObject)>(
+        L"oleacc.dll", "CreateStdAccessibleObject");
+    static auto *const lresultFrom
+        = systemFunction<decltype(LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
+    if (createStandard == nullptr || lresultFrom == nullptr)
+        return 0;
     if (!object_) {
         ComPtr<IAccessible> standard;
-        if (FAILED(CreateStdAccessibleObject(
-                window_, OBJID_CLIENT, __uuidof(IAccessible), standard.putVoid())))
+        if (FAILED(
+                createStandard(window_, OBJID_CLIENT, __uuidof(IAccessible), standard.putVoid())))
             return 0;
         object_ = ComPtr<IAccessible>::adopt(new Accessible(std::move(standard), facts_));
     }
-    return LresultFromObject(__uuidof(IAccessible), wParam, object_.get());
+    return lresultFrom(__uuidof(IAccessible), wParam, object_.get());
 }
 
 } // namespace toolkit
