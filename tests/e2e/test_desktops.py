@@ -47,6 +47,12 @@ class Window(unittest.TestCase):
         if not compositing(desktop):
             self.skipTest(f"{desktop.wm} does not composite: the window is drawn where the "
                           "X server has it, which the test that watches it first shown reads")
+        if "_NET_WM_FRAME_DRAWN" not in desktop.x("xprop", "-root", "_NET_SUPPORTED"):
+            # KWin 6 composites and tells no frame in advance, and it shows a window whose
+            # picture is not complete: there a program that stands still from the moment it is
+            # framed is seen at the size it was mapped at.
+            self.skipTest(f"{desktop.wm} takes no part in frame synchronisation (no "
+                          "_NET_WM_FRAME_DRAWN): it shows a window whatever its program draws")
         with StoppedAtFraming(desktop, lambda window: seen_on_screen(desktop, window)) as slow:
             with Game(desktop) as game:
                 looks = slow.seen()
