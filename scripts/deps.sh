@@ -31,7 +31,7 @@
 # Names are chosen by what the release offers, so the same command works on Debian 12 and 13.
 set -euo pipefail
 
-build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev libfontconfig-dev
+build=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-sync-dev libfontconfig-dev
        fonts-dejavu-core)
 package=(dpkg-dev git xz-utils mmdebstrap lintian)
 check=(devscripts autopkgtest piuparts reprotest faketime disorderfs sudo)

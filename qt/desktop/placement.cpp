@@ -120,6 +120,9 @@ private:
         window_.setGeometry(handle->geometry());
         handle_ = handle;
         watching_ = true;
+        // Where the window manager frames a window only once it is mapped and a compositor
+        // would show it at once, it is shown only once it is placed by its frame.
+        frames.holdUntilPlaced(*handle);
         frames.watch(*handle, [this](PlacementRule::Framing step) { framing(step); });
     }
 
@@ -144,20 +147,32 @@ private:
         if (source == PlacementRule::FrameSource::None || !watching_ || !handle_)
             return;
         const std::optional<QMargins> frame = windowFrames().frameOf(*handle_, source);
-        if (!frame)
+        if (!frame) {
+            showPlaced();
             return;
+        }
         overdue_.stop();
         // Only the first frame known is the one the window manager's word in advance was for.
         estimates().remember(isDialog(), *frame, std::exchange(told_, std::nullopt));
         if (const std::optional<QRect> place
             = rule_->frameKnown(*frame, window_.geometry(), windowFrames().frameWindowOf(*handle_)))
             window_.setGeometry(*place);
+        showPlaced();
         if (rule_->released())
             stopWatching();
     }
 
+    /// Lets the window be shown, if it was held back until placed: once the first frame is
+    /// known and the window placed by it, or the placement gives up.
+    void showPlaced()
+    {
+        if (handle_)
+            windowFrames().showPlaced(*handle_);
+    }
+
     void stopWatching()
     {
+        showPlaced();
         overdue_.stop();
         if (watching_ && handle_)
             windowFrames().unwatch(*handle_);

@@ -29,6 +29,12 @@ namespace toolkit {
 ///    as the window is watched, as some window managers tell a window wrongly where they put
 ///    it while they frame it.
 ///
+/// A compositing window manager may show a window as soon as it has framed it, and one that
+/// tells the frame only then (mutter 48) would show the first window at the size and place of
+/// step 1 until step 3 has been carried out: the compositor is asked to show nothing of a
+/// window until its first frame is known and the window placed by it
+/// (WindowFrames::holdUntilPlaced).
+///
 /// The steps are driven for each window by the placement made here (placement.cpp). Where
 /// the platform does not let programs place windows (Wayland), only the size is set.
 

@@ -47,6 +47,13 @@ public:
     {
         return std::nullopt;
     }
+    /// Asks the compositor, where it takes such a request, to show nothing of `window` until
+    /// showPlaced(window): the window is mapped, framed and placed by its frame meanwhile, so
+    /// that the player never sees it at the place or size it had before its frame was known.
+    /// Call before the window is first shown.
+    virtual void holdUntilPlaced(QWindow & /*window*/) { }
+    /// Lets the compositor show `window`, as it is now. Does nothing for a window not held.
+    virtual void showPlaced(QWindow & /*window*/) { }
     /// Tells `steps` of `window`'s framing until unwatch(window) or the window's end.
     virtual void watch(QWindow &window, FramingSteps steps) = 0;
     virtual void unwatch(QWindow &window) = 0;

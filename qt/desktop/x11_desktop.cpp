@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/sync.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -93,6 +95,12 @@ std::string X11Desktop::atomName(Atom atom, int screen)
         return "_XSETTINGS_S" + std::to_string(screen);
     case Atom::Settings:
         return "_XSETTINGS_SETTINGS";
+    case Atom::SyncRequestCounter:
+        return "_NET_WM_SYNC_REQUEST_COUNTER";
+    case Atom::FrameDrawn:
+        return "_NET_WM_FRAME_DRAWN";
+    case Atom::FrameTimings:
+        return "_NET_WM_FRAME_TIMINGS";
     case Atom::RequestFrameExtents:
         return "_NET_REQUEST_FRAME_EXTENTS";
     }
@@ -269,6 +277,59 @@ std::optional<QRect> X11Desktop::frameWindowOf(QWindow &window) const
     return QRect(outer->x, outer->y, outer->width + border, outer->height + border);
 }
 
+void X11Desktop::holdUntilPlaced(QWindow &window)
+{
+    // The desktop conventions' frame synchronisation: a window that lists a second ("extended")
+    // counter beside the one for the window manager's requests is not shown by a compositing
+    // window manager while that counter is odd, as the window is drawing a picture then (mutter
+    // frames a window only once it maps it, and shows it as soon as its frame is drawn, at
+    // the size it was mapped at). Qt lists only its own counter; with none listed, or other
+    // than that, the window is left as it is.
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (held_.contains(id))
+        return;
+    const xcb_query_extension_reply_t *sync = xcb_get_extension_data(connection_, &xcb_sync_id);
+    const auto listed = property(id, atom(Atom::SyncRequestCounter), XCB_ATOM_CARDINAL, 2);
+    if (!sync || !sync->present || !listed || listed->format != 32
+        || xcb_get_property_value_length(listed.get()) != 4)
+        return;
+    Held held{&window};
+    std::memcpy(&held.qtCounter, xcb_get_property_value(listed.get()), sizeof held.qtCounter);
+    held.counter = xcb_generate_id(connection_);
+    xcb_sync_create_counter(connection_, held.counter, xcb_sync_int64_t{0, 1});
+    const std::array counters{held.qtCounter, held.counter};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, atom(Atom::SyncRequestCounter),
+        XCB_ATOM_CARDINAL, 32, counters.size(), counters.data());
+    xcb_flush(connection_);
+    held_[id] = held;
+    // The counter goes with the window: the X server may give its number to another window.
+    connect(&window, &QObject::destroyed, this, [this, &window] {
+        std::erase_if(held_, [this, &window](const auto &entry) {
+            if (entry.second.window != &window)
+                return false;
+            xcb_sync_destroy_counter(connection_, entry.second.counter);
+            return true;
+        });
+    });
+}
+
+void X11Desktop::showPlaced(QWindow &window)
+{
+    const auto found = held_.find(static_cast<xcb_window_t>(window.winId()));
+    if (found == held_.end() || found->second.shown)
+        return;
+    Held &held = found->second;
+    held.shown = true;
+    // Even: the picture is complete, and the compositor shows the window as it is now (the
+    // requests that placed it went before, on this connection). Then Qt's counter alone again,
+    // which Qt keeps up for the window manager's requests as the player resizes the window:
+    // the second counter would be waited on for each, and nothing keeps it up.
+    xcb_sync_set_counter(connection_, held.counter, xcb_sync_int64_t{0, 2});
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, found->first,
+        atom(Atom::SyncRequestCounter), XCB_ATOM_CARDINAL, 32, 1, &held.qtCounter);
+    xcb_flush(connection_);
+}
+
 void X11Desktop::watch(QWindow &window, FramingSteps steps)
 {
     watched_[static_cast<xcb_window_t>(window.winId())] = Watched{&window, std::move(steps)};
@@ -322,11 +383,21 @@ void X11Desktop::report(xcb_window_t window, PlacementRule::Framing step) const
 
 bool X11Desktop::nativeEventFilter(const QByteArray &eventType, void *message, qintptr * /*result*/)
 {
-    if (eventType != "xcb_generic_event_t" || watched_.empty())
+    if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     constexpr std::uint8_t sentByAnotherClient = 0x80;
-    switch (event->response_type & ~sentByAnotherClient) {
+    const int type = event->response_type & ~sentByAnotherClient;
+    if (type == XCB_CLIENT_MESSAGE) {
+        // A window that was held tells the compositor of its pictures no more, yet it may
+        // still be told when one was shown: taken here, as Qt would report it as unknown.
+        const auto *note = static_cast<const xcb_client_message_event_t *>(message);
+        return (note->type == atom(Atom::FrameDrawn) || note->type == atom(Atom::FrameTimings))
+            && held_.contains(note->window);
+    }
+    if (watched_.empty())
+        return false;
+    switch (type) {
     case XCB_CONFIGURE_NOTIFY: {
         auto *notice = static_cast<xcb_configure_notify_event_t *>(message);
         // The window manager's own notices, of a watched window's place on the screen; the X

@@ -22,7 +22,9 @@ namespace toolkit {
 /// its frames (_NET_FRAME_EXTENTS), the frame of each window as announced or as the window tree
 /// shows it, the window manager's name, and the settings the desktop publishes (XSETTINGS).
 /// Reports each watched window's mapping and announced frames from the event stream, and
-/// keeps Qt's idea of where a watched window is the X server's (correctPlace).
+/// keeps Qt's idea of where a watched window is the X server's (correctPlace). Holds a window
+/// back from a compositing window manager until it is placed, by the desktop conventions' frame
+/// synchronisation (holdUntilPlaced).
 class X11Desktop : public QObject, public WindowFrames, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -43,6 +45,8 @@ public:
     [[nodiscard]] std::optional<QMargins> frameOf(
         QWindow &window, PlacementRule::FrameSource source) const override;
     [[nodiscard]] std::optional<QRect> frameWindowOf(QWindow &window) const override;
+    void holdUntilPlaced(QWindow &window) override;
+    void showPlaced(QWindow &window) override;
     void watch(QWindow &window, FramingSteps steps) override;
     void unwatch(QWindow &window) override;
 
@@ -66,6 +70,9 @@ private:
         Utf8String,
         SettingsSelection,
         Settings,
+        SyncRequestCounter,
+        FrameDrawn,
+        FrameTimings,
         RequestFrameExtents, // the last: atomCount counts up to it
     };
     static constexpr std::size_t atomCount
@@ -122,6 +129,15 @@ private:
         FramingSteps steps;
     };
     std::unordered_map<xcb_window_t, Watched> watched_;
+    /// A window held back (holdUntilPlaced): the counter by which the compositor is told that
+    /// its first picture is complete, and the one Qt keeps for the window manager's requests.
+    struct Held {
+        QWindow *window = nullptr;
+        std::uint32_t counter = 0;
+        std::uint32_t qtCounter = 0;
+        bool shown = false;
+    };
+    std::unordered_map<xcb_window_t, Held> held_;
     mutable unsigned placesAsked_ = 0;
 };
 

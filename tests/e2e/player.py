@@ -272,7 +272,7 @@ SHADOW = 200
 FRAME_REACH = 60
 
 
-def frame_on_screen(desktop, window):
+def frame_on_screen(desktop, window, picture=None):
     """`window` as the player sees it, read off the screen, not worked out from the window tree
     or the window manager's word: on the lines through the middle of the client area, going
     out from its edges, the frame's outer edges are the farthest pixels within FRAME_REACH that
@@ -280,13 +280,11 @@ def frame_on_screen(desktop, window):
     manager may still have shown something in its first moments), or the client area's own
     edges where there are none. Nothing else may lie so near the window on those lines. Where a
     compositor draws shadows, a pixel within SHADOW of the bare desktop's colour counts as the
-    desktop (as may the text of a title bar: the farthest pixel, not the first, is the edge)."""
-    if desktop.bare_screen is None:
-        raise RuntimeError("this desktop keeps no picture of its bare screen")
-    bare = _bare_picture(desktop.bare_screen)
-    tolerance = SHADOW if _compositing(desktop) else 0
+    desktop (as may the text of a title bar: the farthest pixel, not the first, is the edge).
+    Read off `picture` (a Picture of the screen) where one is given."""
+    desktop_at = _desktop_pixels(desktop)
     client = client_geometry(desktop, window)
-    picture = Picture.of_screen(desktop)
+    picture = picture or Picture.of_screen(desktop)
 
     def edge(x, y, dx, dy):
         farthest = x, y
@@ -294,8 +292,7 @@ def frame_on_screen(desktop, window):
             at = x + step * dx, y + step * dy
             if not (0 <= at[0] < picture.width and 0 <= at[1] < picture.height):
                 break
-            shown = picture(*at)
-            if shown != BACKDROP and sum(abs(a - b) for a, b in zip(shown, bare(*at))) > tolerance:
+            if not desktop_at(picture, *at):
                 farthest = at
         return farthest
     middle_x, middle_y = client.centre
@@ -306,12 +303,36 @@ def frame_on_screen(desktop, window):
     return Rect(left, top, right - left + 1, bottom - top + 1)
 
 
+def seen_on_screen(desktop, window):
+    """`window` as the screen shows it now (frame_on_screen), or None where it shows nothing of
+    it: no frame around the client area, and the desktop in the client area's middle."""
+    picture = Picture.of_screen(desktop)
+    shown = frame_on_screen(desktop, window, picture)
+    client = client_geometry(desktop, window)
+    if shown == client and _desktop_pixels(desktop)(picture, *client.centre):
+        return None
+    return shown
+
+
+def _desktop_pixels(desktop):
+    """Tells whether a pixel of a picture of the screen is the bare desktop's."""
+    if desktop.bare_screen is None:
+        raise RuntimeError("this desktop keeps no picture of its bare screen")
+    bare = _bare_picture(desktop.bare_screen)
+    tolerance = SHADOW if compositing(desktop) else 0
+
+    def desktop_at(picture, x, y):
+        shown = picture(x, y)
+        return shown == BACKDROP or sum(abs(a - b) for a, b in zip(shown, bare(x, y))) <= tolerance
+    return desktop_at
+
+
 @functools.cache
 def _bare_picture(path):
     return Picture(path)
 
 
-def _compositing(desktop):
+def compositing(desktop):
     """Whether a compositing manager draws `desktop`'s screen now: one that owns the selection
     _NET_WM_CM_S0. Asked at each reading: the answer is that of the window manager that runs
     now, which may have been started again (after it fell over) since the last."""

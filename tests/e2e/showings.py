@@ -7,8 +7,13 @@ reparents it into: the frame's place, reported by the X server, is what the play
 """
 
 import itertools
+import os
+import select
+import signal
+import threading
+import time
 
-from desktop import Closing, wait_for
+from desktop import SLOWNESS, Closing, wait_for
 
 
 class Showings(Closing):
@@ -112,4 +117,77 @@ class Showings(Closing):
         wait_for(answer, what="the program to answer a ping")
 
     def close(self):
+        self.connection.close()
+
+
+class StoppedAtFraming(Closing):
+    """Stands in for a program slow to go on once its window is framed: stops the program of the
+    first window that the window manager of `desktop` takes into a frame, from that moment, and
+    looks at the screen meanwhile, `look(window)` (X window "0x…") telling what it shows of
+    the window, or None for nothing. The program goes on once two looks in a row agree on
+    something shown (what the window manager shows of a window whose program stands still),
+    or after `moment` seconds of nothing (stretched by PELMARO_SLOWNESS). Listens from its
+    creation on, in a thread of its own; `seen()` waits for it to be done."""
+
+    def __init__(self, desktop, look, moment=3.0):
+        from Xlib import X, display  # only the tests that play need python-xlib
+
+        self._X = X
+        self._look = look
+        self._moment = moment * SLOWNESS
+        self.connection = desktop._connect_xlib(display)
+        self.root = self.connection.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.connection.sync()
+        self._pid_atom = self.connection.intern_atom("_NET_WM_PID")
+        self.window = None
+        self._looks = []
+        self._error = None
+        self._done = threading.Event()
+        self._thread = threading.Thread(target=self._watch, daemon=True)
+        self._thread.start()
+
+    def _watch(self):
+        try:
+            while not self._done.is_set():
+                select.select([self.connection.fileno()], [], [], 0.05)
+                while self.connection.pending_events():
+                    event = self.connection.next_event()
+                    if (event.type & 0x7F) != self._X.ReparentNotify \
+                            or event.parent.id == self.root.id:
+                        continue
+                    pid = event.window.get_full_property(self._pid_atom, self._X.AnyPropertyType)
+                    if pid is not None and len(pid.value) == 1:
+                        self._stopped(int(pid.value[0]), hex(event.window.id))
+                        return
+        except Exception as error:  # reported to the test by seen()
+            self._error = error
+        finally:
+            self._done.set()
+
+    def _stopped(self, pid, window):
+        os.kill(pid, signal.SIGSTOP)
+        self.window = window
+        try:
+            deadline = time.monotonic() + self._moment
+            while time.monotonic() < deadline:
+                self._looks.append(self._look(window))
+                last = self._looks[-2:]
+                if len(last) == 2 and all(look is not None for look in last) \
+                        and last[0] == last[1]:
+                    break
+        finally:
+            os.kill(pid, signal.SIGCONT)
+
+    def seen(self, timeout=120):
+        """What the screen showed of the window while its program was stopped, look by look;
+        empty where no window was framed. Waits until the program goes on."""
+        self._done.wait(timeout * SLOWNESS)
+        if self._error is not None:
+            raise self._error
+        return list(self._looks)
+
+    def close(self):
+        self._done.set()
+        self._thread.join()
         self.connection.close()

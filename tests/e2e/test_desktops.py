@@ -13,7 +13,8 @@ from Xlib import X, display
 
 from desktop import Desktop, PublishedSettings, settled, wait_for
 from player import (BOTH_BARS, DESIGNED, SOLVED, STARTUP, Game, assert_centred,
-                    assert_clean_exit)
+                    assert_clean_exit, compositing, seen_on_screen)
+from showings import StoppedAtFraming
 
 desktop = Desktop()
 setUpModule, tearDownModule = desktop.__enter__, desktop.close
@@ -35,6 +36,34 @@ class Window(unittest.TestCase):
             self.assertGreater(game.tile_place(16).bottom, view.bottom)
             self.assertGreater(game.contents_origin().right, view.right)
             game.screenshot(f"start-{desktop.wm}.png")
+
+    def test_a_start_slow_to_place_the_window_shows_it_only_in_place(self):
+        # A compositing window manager shows a window as soon as it has framed it, and mutter
+        # 48 tells no frame before it frames a window (it answers the request for one with
+        # none), so that the first window is mapped at its whole outer size: a program slow to
+        # place it by its frame, here one stopped from the moment it is framed, would be seen
+        # at that size. While it stands still the screen shows nothing of the window, or the
+        # window in its place (mutter 43 tells the frame in advance: in its place at once).
+        if not compositing(desktop):
+            self.skipTest(f"{desktop.wm} does not composite: the window is drawn where the "
+                          "X server has it, which the test that watches it first shown reads")
+        if "_NET_WM_FRAME_DRAWN" not in desktop.x("xprop", "-root", "_NET_SUPPORTED"):
+            # KWin 6 composites and tells no frame in advance, and it shows a window whose
+            # picture is not complete: there a program that stands still from the moment it is
+            # framed is seen at the size it was mapped at.
+            self.skipTest(f"{desktop.wm} takes no part in frame synchronisation (no "
+                          "_NET_WM_FRAME_DRAWN): it shows a window whatever its program draws")
+        with StoppedAtFraming(desktop, lambda window: seen_on_screen(desktop, window)) as slow:
+            with Game(desktop) as game:
+                looks = slow.seen()
+                self.assertEqual(slow.window, game.window, "the program was never stopped")
+                # The last look is what the screen settled on (a window manager may show a
+                # window growing, and the last one's going may still show at first).
+                self.assertTrue(looks[-1] is None or looks[-1] == DESIGNED,
+                              f"under {desktop.wm}, shown while the program stood still at "
+                              f"{[look for look in looks if look is not None]} (nothing shown "
+                              f"in {sum(look is None for look in looks)} looks)")
+                self.assertEqual(game.settled_shown_geometry(DESIGNED), DESIGNED)
 
     def test_sized_by_its_frame_before_it_is_shown(self):
         # Where the window manager tells the frame it will give before the window is mapped
