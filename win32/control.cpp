@@ -46,9 +46,17 @@ void Control::parentFontChanged(HFONT font)
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
+void Control::keepDesignedPlace()
+{
+    designedPlace_ = POINT{x(), y()};
+}
+
 void Control::scale(const LayoutScaling &scaling, int textHeight)
 {
-    move(scaling.byTextHeight(x(), textHeight), scaling.byTextHeight(y(), textHeight));
+    if (!designedPlace_)
+        return;
+    move(scaling.byTextHeight(designedPlace_->x, textHeight),
+        scaling.byTextHeight(designedPlace_->y, textHeight));
 }
 
 void Control::notifyParent() const

@@ -4,6 +4,8 @@
 
 #include "toolkit/scaling.h"
 
+#include <optional>
+
 namespace toolkit {
 
 /// A control at a fixed place in its parent's client area, drawn in the parent's font unless it
@@ -20,8 +22,12 @@ public:
 
     /// The parent's font changed; a control with no font of its own takes it.
     virtual void parentFontChanged(HFONT font);
-    /// Adapts the control to its parent's new text height (see LayoutScaling): its place, and a
-    /// font of its own.
+    /// Remembers the place the layout gives the control, which every scaling starts from.
+    void keepDesignedPlace();
+    [[nodiscard]] bool hasDesignedPlace() const { return designedPlace_.has_value(); }
+    /// Adapts the control to its parent's text height (see LayoutScaling), from its designed
+    /// place and font: its place, and a font of its own. A control with no designed place
+    /// (made after the layout was scaled) is the program's to place and stays as it is.
     virtual void scale(const LayoutScaling &scaling, int textHeight);
 
 protected:
@@ -33,6 +39,7 @@ protected:
 
 private:
     Window *parent_;
+    std::optional<POINT> designedPlace_;
 };
 
 /// What a parent offers the controls made in it.

@@ -68,6 +68,11 @@ void TForm::setOuterSize(Size size)
 void TForm::setFormFont(const Font &font)
 {
     designedFont_ = font;
+    useFormFont(font);
+}
+
+void TForm::useFormFont(const Font &font)
+{
     UniqueFont made = makeFont(font);
     for (Control *control : controls())
         control->parentFontChanged(made.get());
@@ -84,18 +89,43 @@ void TForm::setMenuBar(TMainMenu *menuBar)
 
 void TForm::scaleToScreen(int designTextHeight)
 {
+    designTextHeight_ = designTextHeight;
+    for (Control *control : controls())
+        control->keepDesignedPlace();
     const WindowDC screen(nullptr);
-    const LayoutScaling scaling(GetDeviceCaps(screen.get(), LOGPIXELSY), designTextHeight);
-    if (!scaling.applies())
-        return;
+    if (const int pixelsPerInch = GetDeviceCaps(screen.get(), LOGPIXELSY);
+        pixelsPerInch != designPixelsPerInch)
+        layOutFor(pixelsPerInch);
+}
+
+void TForm::layOutFor(int pixelsPerInch)
+{
+    // Always from the design, so that any resolution gets the layout a start there gets.
+    const LayoutScaling scaling(pixelsPerInch, designTextHeight_);
     Font scaled = designedFont_;
     scaled.pixelHeight = scaling.fontHeight(designedFont_.pixelHeight);
-    setFormFont(scaled);
+    useFormFont(scaled);
+    // A font with the designed text height leaves the controls at their designed places.
     const int height = textHeight(font_.get());
-    if (!scaling.controlsScale(height))
-        return;
+    const int byHeight = scaling.controlsScale(height) ? height : designTextHeight_;
+    // The designed places are unscrolled ones.
+    const Point scrolled = scrollPosition_;
+    scrollBy(-scrolled.x, -scrolled.y);
     for (Control *control : controls())
-        control->scale(scaling, height);
+        control->scale(scaling, byHeight);
+    scrollBy(scrolled.x, scrolled.y);
+}
+
+void TForm::changeResolution(int pixelsPerInch, const RECT &suggested)
+{
+    // Moved to a screen of another resolution: the contents laid out for it as a start there
+    // lays them out, in the place and size the system suggests. The frame and the menu bar
+    // are the system's, which scales them itself.
+    if (designTextHeight_ != 0)
+        layOutFor(pixelsPerInch);
+    SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+        suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    controlsChanged(); // a size kept sends no WM_SIZE to do it
 }
 
 void TForm::close()
@@ -119,6 +149,9 @@ LRESULT TForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SIZE:
         controlsChanged();
+        return 0;
+    case WM_DPICHANGED:
+        changeResolution(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
         return 0;
     case WM_NCACTIVATE:
         // Shown and activated at once, the frame is drawn in full for the activation and

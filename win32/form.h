@@ -39,6 +39,9 @@ public:
     void setMenuBar(TMainMenu *menuBar);
     /// The client area itself.
     [[nodiscard]] Window *contents() { return this; }
+    /// Also remembers the layout as designed: moved to a screen of another resolution
+    /// (WM_DPICHANGED), the form takes the place and size the system suggests and lays the
+    /// layout out again, from the design, as a start at that resolution does.
     void scaleToScreen(int designTextHeight);
     void close();
 
@@ -54,6 +57,9 @@ protected:
 
 private:
     [[nodiscard]] std::vector<Control *> controls() const;
+    void useFormFont(const Font &font);
+    void layOutFor(int pixelsPerInch);
+    void changeResolution(int pixelsPerInch, const RECT &suggested);
     /// What a bar was last set to: its range's last value, its page and its position.
     struct BarState {
         int last = -1;
@@ -73,6 +79,7 @@ private:
 
     UniqueFont font_;
     Font designedFont_;
+    int designTextHeight_ = 0; // until scaleToScreen, no layout to scale
     Size outerSize_;
     Icons icons_;
     TMainMenu *menuBar_ = nullptr;

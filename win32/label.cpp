@@ -20,6 +20,11 @@ TLabel::~TLabel()
 void TLabel::setFont(const Font &font)
 {
     designedFont_ = font;
+    useFont(font);
+}
+
+void TLabel::useFont(const Font &font)
+{
     UniqueFont made = makeFont(font);
     SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(made.get()), TRUE);
     ownFont_ = std::move(made);
@@ -49,11 +54,11 @@ void TLabel::parentFontChanged(HFONT font)
 void TLabel::scale(const LayoutScaling &scaling, int textHeight)
 {
     Control::scale(scaling, textHeight);
-    if (!ownFont_)
+    if (!ownFont_ || !hasDesignedPlace())
         return;
     Font scaled = designedFont_;
     scaled.pixelHeight = scaling.byTextHeight(designedFont_.pixelHeight, textHeight);
-    setFont(scaled);
+    useFont(scaled);
 }
 
 LRESULT TLabel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -32,6 +32,7 @@ protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void useFont(const Font &font);
     void fitText();
 
     [[nodiscard]] long accessibleRole() const override;

@@ -2,6 +2,7 @@
 // promises, read back through the Win32 API as any other code would read the window.
 #include "application.h"
 #include "form.h"
+#include "image.h"
 #include "label.h"
 #include "menu.h"
 #include "message_box.h"
@@ -12,6 +13,7 @@
 #include <oleacc.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -214,6 +216,263 @@ TEST(Scrolling, AWindowResizedWhileScrolledMeasuresTheRangesUnscrolled)
         expectBarsFollowTheControls(*form, SIZE{138, 132});
     }
 }
+
+// --- A change of resolution ----------------------------------------------------------------
+
+// The game's layout as designed at 96 dpi: the form's font, whose text "0" is 13 pixels high
+// there, and the places of the picture and of the label, which has that font as its own.
+constexpr int designedFontHeight = 11;
+constexpr int designedTextHeight = 13;
+constexpr POINT designedPicture{128, 24};
+constexpr POINT designedLabel{128, 88};
+constexpr Size designedWindow{138, 154};
+
+struct GameLayout {
+    std::unique_ptr<TForm> form;
+    TImage *picture = nullptr;
+    TLabel *label = nullptr;
+    std::vector<TSpeedButton *> tiles;
+};
+
+/// A form laid out as the game lays out its window: the picture and the label placed, the
+/// layout scaled to the screen, then the tiles made, then shown.
+GameLayout layOutAsTheGame()
+{
+    GameLayout game;
+    game.form = std::make_unique<TForm>();
+    TForm &form = *game.form;
+    form.move(100, 100);
+    form.setOuterSize(designedWindow);
+    form.setFormFont({"MS Sans Serif", designedFontHeight});
+    game.picture = new TImage(form.contents()); // no picture loaded: it keeps its place alone
+    game.picture->move(designedPicture.x, designedPicture.y);
+    game.label = new TLabel(form.contents());
+    game.label->setFont({"MS Sans Serif", designedFontHeight});
+    game.label->move(designedLabel.x, designedLabel.y);
+    game.label->setCaption("www.example.com");
+    form.scaleToScreen(designedTextHeight);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            game.tiles.push_back(tileAt(form, 23 * column, 22 * row));
+    ShowWindow(form.handle(), SW_SHOWNORMAL);
+    pump();
+    return game;
+}
+
+/// What the system sends a window moved to a screen of `dpi`, suggesting `place`.
+void moveToResolution(const TForm &form, int dpi, RECT place)
+{
+    SendMessageW(
+        form.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&place));
+}
+
+/// The window's rectangle grown as Windows grows it on a screen of `dpi`, at another place.
+RECT suggestedAt(int dpi)
+{
+    return {
+        400, 150, 400 + designedWindow.width * dpi / 96, 150 + designedWindow.height * dpi / 96};
+}
+
+LONG fontHeightOf(HWND window)
+{
+    auto *const font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    LOGFONTW described{};
+    if (font == nullptr || GetObjectW(font, sizeof described, &described) == 0)
+        return 0;
+    return described.lfHeight;
+}
+
+UniqueFont namedFont(int pixelHeight)
+{
+    return UniqueFont(CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
+}
+
+/// How large `text` is in "MS Sans Serif" `pixelHeight` pixels high, as the screen measures it.
+SIZE extentIn(int pixelHeight, const wchar_t *text)
+{
+    const UniqueFont font = namedFont(pixelHeight);
+    const WindowDC screen(nullptr);
+    const Selection selected(screen.get(), font.get());
+    SIZE extent{};
+    GetTextExtentPoint32W(screen.get(), text, lstrlenW(text), &extent);
+    return extent;
+}
+
+/// A designed coordinate or font height for a form font whose "0" is `textHeight` high: grown
+/// in proportion, rounded half up, once the text height is no longer the designed one.
+int byTextHeight(int designed, int textHeight)
+{
+    if (textHeight == designedTextHeight)
+        return designed;
+    return (2 * designed * textHeight + designedTextHeight) / (2 * designedTextHeight);
+}
+
+/// The bars as the rule has them for every visible child as it stands, unscrolled.
+void expectBarsFollowTheChildren(const TForm &form)
+{
+    const int across = scrollInfo(form.handle(), SB_HORZ).nPos;
+    const int down = scrollInfo(form.handle(), SB_VERT).nPos;
+    SIZE range{};
+    for (HWND child = GetWindow(form.handle(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child) == FALSE)
+            continue;
+        const RECT place = placeOf(child);
+        range.cx = std::max<LONG>(range.cx, place.right + across);
+        range.cy = std::max<LONG>(range.cy, place.bottom + down);
+    }
+    expectBarsFollowTheControls(form, range);
+}
+
+struct ResolutionCase {
+    const char *name;
+    std::vector<int> steps; // the resolutions it is moved to, in turn: the last one counts
+    LONG formFontHeight; // 11 pixels at 96 dpi, scaled and rounded half up
+};
+
+class ResolutionChange : public ::testing::TestWithParam<ResolutionCase> { };
+
+TEST_P(ResolutionChange, TakesTheSuggestedPlaceAndTheLayoutOfAStartThere)
+{
+    const ResolutionCase &c = GetParam();
+    ASSERT_EQ(GetDeviceCaps(WindowDC(nullptr).get(), LOGPIXELSY), 96) << "the prefix's";
+    const GameLayout game = layOutAsTheGame();
+    std::vector<RECT> tilePlaces;
+    tilePlaces.reserve(game.tiles.size());
+    for (const auto *tile : game.tiles)
+        tilePlaces.push_back(placeOf(tile->handle()));
+    for (const int dpi : c.steps)
+        moveToResolution(*game.form, dpi, suggestedAt(dpi));
+    pump();
+
+    RECT window{};
+    GetWindowRect(game.form->handle(), &window);
+    const RECT suggested = suggestedAt(c.steps.back());
+    EXPECT_EQ(window.left, suggested.left);
+    EXPECT_EQ(window.top, suggested.top);
+    EXPECT_EQ(window.right, suggested.right);
+    EXPECT_EQ(window.bottom, suggested.bottom);
+
+    // The tiles, made by the program after the layout was scaled, keep their places and sizes,
+    // in the form's font.
+    for (std::size_t i = 0; i < game.tiles.size(); ++i) {
+        const RECT place = placeOf(game.tiles[i]->handle());
+        EXPECT_EQ(place.left, tilePlaces[i].left) << i;
+        EXPECT_EQ(place.top, tilePlaces[i].top) << i;
+        EXPECT_EQ(place.right - place.left, TSpeedButton::defaultWidth) << i;
+        EXPECT_EQ(place.bottom - place.top, TSpeedButton::defaultHeight) << i;
+        EXPECT_EQ(fontHeightOf(game.tiles[i]->handle()), -c.formFontHeight) << i;
+    }
+    // The picture and the label go by the height of the form font's text, the label's own
+    // font too, and the label is as large as its text in it.
+    const int textHeight = extentIn(c.formFontHeight, L"0").cy;
+    const RECT picture = placeOf(game.picture->handle());
+    EXPECT_EQ(picture.left, byTextHeight(designedPicture.x, textHeight));
+    EXPECT_EQ(picture.top, byTextHeight(designedPicture.y, textHeight));
+    const int labelFont = byTextHeight(designedFontHeight, textHeight);
+    EXPECT_EQ(fontHeightOf(game.label->handle()), -labelFont);
+    const RECT label = placeOf(game.label->handle());
+    EXPECT_EQ(label.left, byTextHeight(designedLabel.x, textHeight));
+    EXPECT_EQ(label.top, byTextHeight(designedLabel.y, textHeight));
+    const SIZE text = extentIn(labelFont, L"www.example.com");
+    EXPECT_EQ(label.right - label.left, text.cx);
+    EXPECT_EQ(label.bottom - label.top, text.cy);
+    expectBarsFollowTheChildren(*game.form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ResolutionChange,
+    ::testing::Values(ResolutionCase{"to 120 dpi", {120}, 14},
+        ResolutionCase{"to 144 dpi", {144}, 17}, ResolutionCase{"to 192 dpi", {192}, 22},
+        // From one scaled layout to another: from the design again, not from the last one.
+        ResolutionCase{"to 144 then 120 dpi", {144, 120}, 14},
+        ResolutionCase{"to 192 then 144 dpi", {192, 144}, 17}),
+    caseName<ResolutionCase>);
+
+/// The window as the tree shows it: its rectangle, its children's places and fonts, its bars.
+struct TreeReading {
+    RECT window{};
+    std::vector<RECT> places;
+    std::vector<LONG> fonts;
+    SCROLLINFO across{};
+    SCROLLINFO down{};
+    bool acrossShown = false;
+    bool downShown = false;
+};
+
+TreeReading readTree(const TForm &form)
+{
+    TreeReading reading;
+    GetWindowRect(form.handle(), &reading.window);
+    for (HWND child = GetWindow(form.handle(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        reading.places.push_back(placeOf(child));
+        reading.fonts.push_back(fontHeightOf(child));
+    }
+    reading.across = scrollInfo(form.handle(), SB_HORZ);
+    reading.down = scrollInfo(form.handle(), SB_VERT);
+    reading.acrossShown = barShown(form.handle(), OBJID_HSCROLL);
+    reading.downShown = barShown(form.handle(), OBJID_VSCROLL);
+    return reading;
+}
+
+void expectSameRect(const RECT &a, const RECT &b, const std::string &what)
+{
+    EXPECT_EQ(a.left, b.left) << what;
+    EXPECT_EQ(a.top, b.top) << what;
+    EXPECT_EQ(a.right, b.right) << what;
+    EXPECT_EQ(a.bottom, b.bottom) << what;
+}
+
+void expectSameBar(const SCROLLINFO &a, const SCROLLINFO &b, const std::string &what)
+{
+    EXPECT_EQ(a.nMin, b.nMin) << what;
+    EXPECT_EQ(a.nMax, b.nMax) << what;
+    EXPECT_EQ(a.nPage, b.nPage) << what;
+    EXPECT_EQ(a.nPos, b.nPos) << what;
+}
+
+struct RoundTripCase {
+    const char *name;
+    int acrossLines; // the contents scrolled so many lines across, and down, before the trip
+    int downLines;
+};
+
+class ResolutionRoundTrip : public ::testing::TestWithParam<RoundTripCase> { };
+
+TEST_P(ResolutionRoundTrip, BackAtTheDesignedResolutionIsTheLayoutAsItStarted)
+{
+    const RoundTripCase &c = GetParam();
+    const GameLayout game = layOutAsTheGame();
+    const HWND form = game.form->handle();
+    for (int i = 0; i < c.acrossLines; ++i)
+        SendMessageW(form, WM_HSCROLL, SB_LINEDOWN, 0);
+    for (int i = 0; i < c.downLines; ++i)
+        SendMessageW(form, WM_VSCROLL, SB_LINEDOWN, 0);
+    ASSERT_EQ(scrollInfo(form, SB_HORZ).nPos, 8 * c.acrossLines) << "the start's bars";
+    ASSERT_EQ(scrollInfo(form, SB_VERT).nPos, 8 * c.downLines) << "the start's bars";
+    const TreeReading started = readTree(*game.form);
+
+    moveToResolution(*game.form, 144, suggestedAt(144));
+    moveToResolution(*game.form, 96, started.window);
+    pump();
+    const TreeReading back = readTree(*game.form);
+    expectSameRect(back.window, started.window, "the window");
+    ASSERT_EQ(back.places.size(), started.places.size());
+    for (std::size_t i = 0; i < started.places.size(); ++i) {
+        expectSameRect(back.places[i], started.places[i], "child " + std::to_string(i));
+        EXPECT_EQ(back.fonts[i], started.fonts[i]) << "child " << i;
+    }
+    expectSameBar(back.across, started.across, "across");
+    expectSameBar(back.down, started.down, "down");
+    EXPECT_EQ(back.acrossShown, started.acrossShown);
+    EXPECT_EQ(back.downShown, started.downShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scrolls, ResolutionRoundTrip,
+    ::testing::Values(RoundTripCase{"unscrolled", 0, 0}, RoundTripCase{"scrolled across", 3, 0}),
+    caseName<RoundTripCase>);
 
 // --- The speed button ----------------------------------------------------------------------
 
