@@ -208,8 +208,15 @@ class Session:
         return process
 
     def inspect(self, name):
-        """What the window tree and a screen reader see of the windows of program `name`."""
-        out = self.wine(INSPECT, name, timeout=30)
+        """What the window tree and a screen reader see of the windows of program `name`. A
+        reading that fails is taken once more: a window that goes while it is read (a box
+        closing) can end the reader; a second failure is the test's."""
+        try:
+            out = self.wine(INSPECT, name, timeout=30)
+        except subprocess.CalledProcessError as failed:
+            print(f"winplay: the window reader ended with {failed.returncode}; reading again",
+                  file=sys.stderr)
+            out = self.wine(INSPECT, name, timeout=30)
         return json.loads(out)
 
     def x(self, *args):
