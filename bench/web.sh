@@ -37,21 +37,35 @@ done
 printf '%s\n' "$floor" >"$work/floor/web_floor.html"
 
 # The module floor: the same page, its window hidden until a module built with the page's own
-# link options (web/CMakeLists.txt) has started and says so, the module inside the file as the
-# page carries its own.
+# compile and link options (web/CMakeLists.txt, the web preset) has started and says so, the
+# module carried as the page carries its own (web/page.html's first script: gzip-compressed,
+# as base64), the runtime in the page's wrapper, the whole page minified as the page is
+# (web/minify.js).
 mkdir "$work/module-floor"
-NODE_PATH=/usr/share/nodejs em++ -std=c++20 -Os bench/web_module_floor.cpp -lembind -sASYNCIFY \
-    -sSINGLE_FILE=1 -sDYNAMIC_EXECUTION=0 -sENVIRONMENT=web -sFILESYSTEM=0 -sTOTAL_STACK=16384 \
-    -sINITIAL_MEMORY=65536 -sALLOW_MEMORY_GROWTH=0 -o "$work/module-floor/module.js"
-module=$(cat "$work/module-floor/module.js")
-floor=${floor/<\/style>/"body:not(.started) .window { visibility: hidden; }
-</style>"}
-floor=${floor/<\/body>/"<script>
-$module
-</script>
-</body>"}
-printf '%s\n' "$floor" >"$work/module-floor/web_module_floor.html"
-rm "$work/module-floor/module.js"
+NODE_PATH=/usr/share/nodejs em++ -std=c++20 -Oz -flto -fno-exceptions bench/web_module_floor.cpp \
+    -sASYNCIFY "-sASYNCIFY_IMPORTS=['__asyncjs__pelmaro_next_event','__asyncjs__pelmaro_load_image','__asyncjs__pelmaro_show_message']" \
+    -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_STACK_SIZE=4096 -sDYNAMIC_EXECUTION=0 -sENVIRONMENT=web \
+    -sFILESYSTEM=0 -sTOTAL_STACK=16384 -sINITIAL_MEMORY=65536 -sALLOW_MEMORY_GROWTH=0 \
+    -sMALLOC=emmalloc -sDISABLE_EXCEPTION_THROWING "-sINCOMING_MODULE_JS_API=['instantiateWasm']" \
+    -sTEXTDECODER=2 -sSUPPORT_ERRNO=0 -sSUPPORT_LONGJMP=0 -o "$work/module-floor/module.js"
+gzip -9 -n -c "$work/module-floor/module.wasm" >"$work/module-floor/module.gz"
+/usr/bin/python3 - "$work" <<'PAGE'
+import base64, re, sys
+work = sys.argv[1]
+scripts = re.findall(r"<script>\n.*?</script>", open("web/page.html").read(), re.S)
+start, program = scripts[0], scripts[-1]
+module = base64.b64encode(open(f"{work}/module-floor/module.gz", "rb").read()).decode()
+glue = open(f"{work}/module-floor/module.js").read()
+page = open(f"{work}/floor/web_floor.html").read()
+page = page.replace("</title>", "</title>\n" + start.replace("/*MODULE*/", module), 1)
+page = page.replace("</style>", "body:not(.started) .window { visibility: hidden; }\n</style>", 1)
+page = page.replace("</body>", program.replace("/*PROGRAM*/", glue) + "\n</body>", 1)
+open(f"{work}/module-floor/whole.html", "w").write(page)
+PAGE
+NODE_PATH=/usr/share/nodejs node web/minify.js "$work/module-floor/whole.html" \
+    "$work/module-floor/web_module_floor.html"
+rm "$work/module-floor/module.js" "$work/module-floor/module.wasm" "$work/module-floor/module.gz" \
+    "$work/module-floor/whole.html"
 
 # The peer, from Debian's source package, unpacked and built outside the checkout. apt-get
 # source needs the archive's source indexes, which a machine set up for binary packages alone

@@ -16,7 +16,8 @@
 #                             GNOME's font and settings tool, and the libraries of Qt's extra
 #                             image formats
 #   scripts/deps.sh web     - what builds the browser page and runs the rules' tests under
-#                             node: Emscripten, CMake, Ninja, GoogleTest's source, node itself
+#                             node: Emscripten, CMake, Ninja, GoogleTest's source, node itself,
+#                             terser
 #   scripts/deps.sh webbench - what bench/web.sh needs: the web set, the browsers, the private
 #                             desktop, what unpacks and builds the peer from Debian's source
 #                             package (dpkg-dev, make, perl)
@@ -55,8 +56,8 @@ windows=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev cmake ninja-build nsis 
 # played on.
 windows_test=(wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
 # The browser page: Emscripten (which brings clang, lld, binaryen and the acorn its JavaScript
-# optimiser needs), and node, which runs its tests.
-web=(emscripten nodejs cmake ninja-build googletest)
+# optimiser needs), node, which runs its tests, and terser, which minifies the page's scripts.
+web=(emscripten nodejs node-terser cmake ninja-build googletest)
 # The page played from outside in both browsers a player may have (tests/web).
 web_test=(chromium firefox-esr xvfb x11-utils xdotool openbox dbus-daemon at-spi2-core
           python3 python3-gi python3-pyatspi gir1.2-atspi-2.0 python3-xlib imagemagick)

@@ -717,6 +717,16 @@ var pelmaroDesktop = (function () {
         keptText = null;
         return bytes;
     }
+    // The page's own rules for a character of a caption (one UTF-16 unit): whether it is a
+    // letter or a digit, and its capital where that is one character.
+    const letterOrDigit = /^[\p{L}\p{N}]$/u;
+    function isLetterOrDigit(code) {
+        return letterOrDigit.test(String.fromCharCode(code)) ? 1 : 0;
+    }
+    function toUpperCase(code) {
+        const upper = String.fromCharCode(code).toUpperCase();
+        return upper.length === 1 ? upper.charCodeAt(0) : code;
+    }
 
     // ---- the program's own controls, made by the C++ side ----
     const kinds = { layout: 1, close: 2, command: 3, press: 4, track: 5, release: 6, cancel: 7,
@@ -878,7 +888,7 @@ var pelmaroDesktop = (function () {
     const self = {
         start, next, event: () => current, createWindow, makeButton, makeLabel, makeImage, loadImage,
         message, pageFileName, setTitle, setProgramIcon, ended, hold, held: (handle) => held[handle],
-        release, text, keepText, takeText,
+        release, text, keepText, takeText, isLetterOrDigit, toUpperCase,
     };
     held[0] = self;
     return self;

@@ -2,7 +2,8 @@
 
 #include <emscripten.h>
 
-#include <map>
+#include <cstddef>
+#include <vector>
 
 // The one place the message loop waits: the stack is suspended until the desktop queues an
 // event, so every handler runs inside main, as on the desktop.
@@ -14,24 +15,24 @@ namespace toolkit::web {
 
 namespace {
 
-std::map<int, EventTarget *> &targets()
+// Numbers are handed out in turn and never again (an event still queued for a target that has
+// gone finds no one), so a target's number is its place: one word for each target made.
+std::vector<EventTarget *> &targets()
 {
-    static std::map<int, EventTarget *> registered;
+    static std::vector<EventTarget *> registered{nullptr};
     return registered;
 }
 
-int nextId = 1;
-
 } // namespace
 
-EventTarget::EventTarget() : id_(nextId++)
+EventTarget::EventTarget() : id_(static_cast<int>(targets().size()))
 {
-    targets().emplace(id_, this);
+    targets().push_back(this);
 }
 
 EventTarget::~EventTarget()
 {
-    targets().erase(id_);
+    targets()[static_cast<std::size_t>(id_)] = nullptr;
 }
 
 Event nextEvent()
@@ -42,9 +43,10 @@ Event nextEvent()
 
 void dispatch(const Event &event)
 {
-    const auto found = targets().find(event.target);
-    if (found != targets().end())
-        found->second->handle(event);
+    const auto &registered = targets();
+    if (event.target > 0 && static_cast<std::size_t>(event.target) < registered.size()
+        && registered[static_cast<std::size_t>(event.target)] != nullptr)
+        registered[static_cast<std::size_t>(event.target)]->handle(event);
 }
 
 } // namespace toolkit::web

@@ -1,7 +1,8 @@
-# Puts the page together: the template with the styles, the program's module as base64, the
-# desktop's script, the program's script and the assets as data: addresses, in one file.
+# Puts the page together: the template with the styles, the program's module gzip-compressed
+# as base64, the desktop's script, the program's script and the assets as data: addresses, in
+# one file, then has its scripts and styles minified (minify.js, under node).
 # cmake -DTEMPLATE=page.html -DDESKTOP=desktop.js -DPROGRAM=pelmaro.js -DMODULE=pelmaro.wasm
-#       -DASSETS=assets -DPAGE=pelmaro.html -P make-page.cmake
+#       -DASSETS=assets -DMINIFY=minify.js -DNODE=node -DPAGE=pelmaro.html -P make-page.cmake
 
 function(data_url file type out)
     execute_process(COMMAND base64 -w0 ${file} OUTPUT_VARIABLE encoded RESULT_VARIABLE failed)
@@ -17,10 +18,18 @@ data_url(${ASSETS}/icons/16.png image/png program_icon)
 data_url(${ASSETS}/icons/32.png image/png program_icon_2x)
 set(resources "var pelmaroResources = {\n    PICTURE: '${picture}',\n    WINDOWICON: '${window_icon}',\n    MAINICON: ['${program_icon}', '${program_icon_2x}'],\n};\n")
 
-execute_process(COMMAND base64 -w0 ${MODULE} OUTPUT_VARIABLE module RESULT_VARIABLE failed)
+# No name and no time in the gzip header: the same module gives the same bytes.
+execute_process(COMMAND gzip -9 -n -c ${MODULE} OUTPUT_FILE ${PAGE}.module.gz
+    RESULT_VARIABLE failed)
 if(failed)
-    message(FATAL_ERROR "cannot read ${MODULE}")
+    message(FATAL_ERROR "cannot compress ${MODULE}")
 endif()
+execute_process(COMMAND base64 -w0 ${PAGE}.module.gz OUTPUT_VARIABLE module
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "cannot read ${PAGE}.module.gz")
+endif()
+file(REMOVE ${PAGE}.module.gz)
 
 file(READ ${TEMPLATE} page)
 file(READ ${DESKTOP} desktop)
@@ -36,4 +45,11 @@ string(REPLACE "/*RESOURCES*/" "${resources}" page "${page}")
 string(REPLACE "/*DESKTOP*/" "${desktop}" page "${page}")
 string(REPLACE "/*PROGRAM*/" "${program}" page "${page}")
 string(REPLACE "/*MODULE*/" "${module}" page "${page}")
-file(WRITE ${PAGE} "${page}")
+file(WRITE ${PAGE}.whole "${page}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+        ${NODE} ${MINIFY} ${PAGE}.whole ${PAGE}
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "cannot minify the page")
+endif()
+file(REMOVE ${PAGE}.whole)

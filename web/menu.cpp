@@ -1,26 +1,16 @@
 #include "menu.h"
 
 #include "form.h"
+#include "page.h"
 #include "text.h"
 
 #include "toolkit/mnemonics.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace toolkit {
 
 namespace {
-
-bool isLetterOrDigit(char16_t character)
-{
-    return std::iswalnum(static_cast<std::wint_t>(character)) != 0;
-}
-
-char16_t toUpper(char16_t character)
-{
-    return static_cast<char16_t>(std::towupper(static_cast<std::wint_t>(character)));
-}
 
 /// A marked caption as shown: the marker taken out ("&&" a plain '&'), and where the
 /// character it marked now stands.
@@ -55,7 +45,7 @@ std::vector<std::pair<std::u16string, int>> shownCaptions(const std::vector<TMen
 
 std::vector<std::u16string> autoMnemonics(const std::vector<std::u16string> &captions)
 {
-    return toolkit::autoMnemonics(captions, CharacterRules{isLetterOrDigit, toUpper});
+    return toolkit::autoMnemonics(captions, CharacterRules{web::isLetterOrDigit, web::toUpperCase});
 }
 
 TMenuItem::TMenuItem(std::string_view caption, TForm *owner)

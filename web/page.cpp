@@ -33,6 +33,9 @@ EM_JS(int, pelmaro_text, (int handle, const char *method), {
 EM_JS(int, pelmaro_lower, (const char *text),
     { return pelmaroDesktop.keepText(pelmaroDesktop.text(HEAPU8, text).toLowerCase()); });
 EM_JS(void, pelmaro_take_text, (char *out), { HEAPU8.set(pelmaroDesktop.takeText(), out); });
+EM_JS(int, pelmaro_letter_or_digit, (int character),
+    { return pelmaroDesktop.isLetterOrDigit(character); });
+EM_JS(int, pelmaro_upper, (int character), { return pelmaroDesktop.toUpperCase(character); });
 EM_JS(int, pelmaro_number, (int handle, const char *property),
     { return pelmaroDesktop.held(handle)[pelmaroDesktop.text(HEAPU8, property)]; });
 EM_JS(void, pelmaro_set_number, (int handle, const char *property, int value),
@@ -145,6 +148,16 @@ double boxHeight(Handle handle)
 std::string toLowerCase(std::string_view text)
 {
     return taken(pelmaro_lower(std::string(text).c_str()));
+}
+
+bool isLetterOrDigit(char16_t character)
+{
+    return pelmaro_letter_or_digit(character) != 0;
+}
+
+char16_t toUpperCase(char16_t character)
+{
+    return static_cast<char16_t>(pelmaro_upper(character));
 }
 
 } // namespace toolkit::web

@@ -41,5 +41,9 @@ double boxHeight(Handle handle);
 
 /// The page's rule for lower case.
 std::string toLowerCase(std::string_view text);
+/// The page's rules for one character of a caption: whether it is a letter or a digit, and its
+/// capital (the character itself where that is not one character).
+bool isLetterOrDigit(char16_t character);
+char16_t toUpperCase(char16_t character);
 
 } // namespace toolkit::web
