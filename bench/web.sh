@@ -44,9 +44,9 @@ printf '%s\n' "$floor" >"$work/floor/web_floor.html"
 mkdir "$work/module-floor"
 NODE_PATH=/usr/share/nodejs em++ -std=c++20 -Oz -flto -fno-exceptions bench/web_module_floor.cpp \
     -sASYNCIFY "-sASYNCIFY_IMPORTS=['__asyncjs__pelmaro_next_event','__asyncjs__pelmaro_load_image','__asyncjs__pelmaro_show_message']" \
-    -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_STACK_SIZE=4096 -sDYNAMIC_EXECUTION=0 -sENVIRONMENT=web \
+    -sASYNCIFY_STACK_SIZE=4096 -sDYNAMIC_EXECUTION=0 -sENVIRONMENT=web \
     -sFILESYSTEM=0 -sTOTAL_STACK=16384 -sINITIAL_MEMORY=65536 -sALLOW_MEMORY_GROWTH=0 \
-    -sMALLOC=emmalloc -sDISABLE_EXCEPTION_THROWING "-sINCOMING_MODULE_JS_API=['instantiateWasm']" \
+    -sMALLOC=emmalloc -sDISABLE_EXCEPTION_THROWING \
     -sTEXTDECODER=2 -sSUPPORT_ERRNO=0 -sSUPPORT_LONGJMP=0 -o "$work/module-floor/module.js"
 gzip -9 -n -c "$work/module-floor/module.wasm" >"$work/module-floor/module.gz"
 /usr/bin/python3 - "$work" <<'PAGE'
