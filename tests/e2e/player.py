@@ -9,6 +9,7 @@ import os
 import re
 import shlex
 import subprocess
+import sys
 import tempfile
 
 from desktop import BACKDROP, SLOWNESS, DesktopFault, settled, wait_for
@@ -689,8 +690,19 @@ class Game:
     def settled_shown_geometry(self, expected, window=None):
         """The window as the screen shows it once that is `expected`, or the last one seen when
         it never is: a compositing window manager may show a window a while after it is
-        placed."""
-        return self._settled(lambda outer: outer == expected, window, read=self.shown_geometry)
+        placed. When it never is, the screen is kept among the artifacts (its path said on
+        stderr), to show what the reading took for the frame."""
+        shown = self._settled(lambda outer: outer == expected, window, read=self.shown_geometry)
+        if shown != expected:
+            os.makedirs(ARTIFACTS, exist_ok=True)
+            path = os.path.join(ARTIFACTS, f"shown-{self.desktop.wm}-{os.getpid()}-"
+                                           f"{shown.x}-{shown.y}-{shown.width}x{shown.height}.png")
+            try:
+                self.desktop.x("import", "-window", "root", path)
+                print(f"player: the screen as it showed {shown}: {path}", file=sys.stderr)
+            except (subprocess.SubprocessError, OSError):
+                pass
+        return shown
 
     def assert_first_shown_in_place(self, test, window=None, read=None):
         """`window` (the main window by default), standing where the screen shows it now, was
