@@ -65,6 +65,18 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     fi
 ) 9>"$WINEPREFIX.lock"
 
+# Wine's server ends a few seconds after the last program of the prefix has; a program started
+# at that moment meets it on its way out ("wine client error:0: recvmsg: Connection reset by
+# peer") and never runs: it is started once more, as a new server then starts for it.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
 status=0
-wine "$program" "$@" || status=$?
+wine "$program" "$@" 2>"$errors" || status=$?
+if [ "$status" -ne 0 ] && grep -q '^wine client error:.*Connection reset by peer' "$errors"; then
+    cat "$errors" >&2
+    echo "$0: Wine's server was ending as the program started; started once more" >&2
+    status=0
+    wine "$program" "$@" 2>"$errors" || status=$?
+fi
+cat "$errors" >&2
 exit "$status"
